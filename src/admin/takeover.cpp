@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLockFile>
+#include <QMap>
+#include <QtNumeric>
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -24,6 +26,7 @@
 #include <future>
 #include <fcntl.h>
 #include <optional>
+#include <string_view>
 #include <unistd.h>
 
 namespace takeover {
@@ -156,9 +159,22 @@ struct ColumnPlan {
     int source = -1;   // column of the Access table; -1: it has none, the book's default stays
     SourceType type = SourceType::Text;
     bool emptyAsText = false;   // an empty value is written as empty text, not NULL
+    bool dateOnly = false;      // a date and time of the Access book into one of the book's dates
+    qint64 timesDropped = 0;    // values of a dateOnly column that had a time of day
     Decimal sum;
     int problems = 0;
 };
+
+// The book's dates are "yyyy-mm-dd" text, compared as text by every period filter: a date
+// with a time of day would fall outside any period ending on its day. The time is dropped
+// and counted for the report.
+QByteArrayView dateOf(ColumnPlan &c, QByteArrayView t)
+{
+    const size_t space = std::string_view(t.data(), size_t(t.size())).find(' ');
+    if (space == std::string_view::npos) return t;
+    if (t.sliced(qsizetype(space)) != QByteArrayView(" 00:00:00")) ++c.timesDropped;
+    return t.first(qsizetype(space));
+}
 
 // One value of a row on its way into the book: a view of the source's text where it can be
 // (valid until the source steps on), or text of its own (hashes, new numbers, rows held back).
@@ -310,8 +326,15 @@ public:
         for (const QString &n : source_.tableNames()) byName.insert(n.toLower(), n);
         QSet<QString> known;
         const QList<schema::Table> &tables = schema::tables();
+        QSet<QString> ownTables;
         for (int i = 0; i < tables.size(); ++i) {
             const QString name = QString::fromLatin1(tables[i].name);
+            if (tables[i].programOnly) {
+                // This program's own bookkeeping: new books start it empty.
+                ownTables.insert(name);
+                report_.tables.append({name, 0, 0, sumsOf(tables[i])});
+                continue;
+            }
             known.insert(name);
             const QString found = byName.value(name);
             if (found.isEmpty()) {
@@ -326,11 +349,15 @@ public:
             // A table that is not ours is only named: one that cannot be read stops nothing.
             try {
                 const std::unique_ptr<SourceTable> t = source_.open(it.value());
-                note(QStringLiteral("表 %1（%2 行）不属于本软件的数据，未导入。").arg(it.value()).arg(t->declaredRows()));
+                note((ownTables.contains(it.key()) ? QStringLiteral("表 %1（%2 行）与本软件自用的表同名，未导入。")
+                                                   : QStringLiteral("表 %1（%2 行）不属于本软件的数据，未导入。"))
+                         .arg(it.value())
+                         .arg(t->declaredRows()));
             } catch (const SourceError &e) {
                 note(QStringLiteral("表 %1 不属于本软件的数据，未导入（%2）。").arg(it.value(), e.text()));
             }
         }
+        mergeRepeatedDocuments();
         completeBook();
         continueNumbering();
     }
@@ -367,6 +394,7 @@ private:
                 if (c.emptyAsText) out.setText(QByteArrayView(""));
                 else out.setNull();
             }
+            else if (c.dateOnly) out.setText(dateOf(c, t));
             else out.setText(textOf(c.type, t));
             return;
         case ColumnKind::Amount: {
@@ -417,15 +445,23 @@ private:
         idColumn = findColumn(QStringLiteral("id"));
         if (idColumn >= 0) used.insert(idColumn);
         else note(QStringLiteral("Access 表 %1 没有 id 列，按读出顺序编号。").arg(sourceName));
+        QList<int> programOnly;   // Access columns named like one of this program's own
         for (const schema::Column &c : target.columns) {
             ColumnPlan p;
             p.name = QString::fromLatin1(c.name);
             p.kind = c.kind;
             p.emptyAsText = p.kind == ColumnKind::Text && schema::goodsNameColumns().contains(p.name);
+            if (c.programOnly) {
+                // What the Access book holds under that name means something else: it stays out.
+                if (const int same = findColumn(p.name); same >= 0) programOnly.append(same);
+                plan.append(p);
+                continue;
+            }
             p.source = findColumn(p.name);
             if (p.source >= 0) {
                 used.insert(p.source);
                 p.type = cols[p.source].type;
+                p.dateOnly = p.type == SourceType::Date && schema::dateColumns().contains(p.name);
                 if (p.type == SourceType::Other) {
                     note(QStringLiteral("表 %1 的列 %2 类型不能导入，取默认值。").arg(name, p.name));
                     p.source = -1;
@@ -546,9 +582,13 @@ private:
         if (idColumn >= 0 && heldBack.size() > ExamplesPerColumn)
             note(QStringLiteral("表 %1 有 %2 行的 id 重复或无效，已改为最大 id 之后的编号。").arg(name).arg(heldBack.size()));
         for (int u = 0; u < unknown.size(); ++u)
-            note(QStringLiteral("表 %1 的列 %2（%3，%4 行有值）新账套没有，未导入。")
+            note((programOnly.contains(unknown[u]) ? QStringLiteral("表 %1 的列 %2（%3，%4 行有值）与本软件自用的列同名，未导入。")
+                                                   : QStringLiteral("表 %1 的列 %2（%3，%4 行有值）新账套没有，未导入。"))
                      .arg(name, cols[unknown[u]].name, typeName(cols[unknown[u]].type))
                      .arg(unknownValues[u]));
+        for (const ColumnPlan &p : plan)
+            if (p.timesDropped > 0)
+                note(QStringLiteral("表 %1 的列 %2 有 %3 个日期带时刻，只保留了日期。").arg(name, p.name).arg(p.timesDropped));
         for (const ColumnPlan &p : plan)
             if (p.problems > ExamplesPerColumn)
                 note(QStringLiteral("表 %1 的列 %2 共有 %3 个值不能读作数字，均记为 0。").arg(name, p.name).arg(p.problems));
@@ -600,9 +640,83 @@ private:
         seen.insert(qHash(chosen));
         if (chosen == value) return;
         cell.setOwned(chosen.toUtf8());
-        const bool isOperator = table == u"yhsz";
-        note(isOperator ? QStringLiteral("表 yhsz %1：操作员名称“%2”重复，改名为“%3”，密码不变，未授予权限。").arg(rowName(), value, chosen)
-                        : QStringLiteral("表 %1 %2：单号 %3 重复，改为 %4；明细和流水仍随原单号。").arg(table, rowName(), value, chosen));
+        if (table == u"yhsz")
+            note(QStringLiteral("表 yhsz %1：操作员名称“%2”重复，改名为“%3”，密码不变，未授予权限。").arg(rowName(), value, chosen));
+        else
+            repeatedNumbers_[table][value].append(chosen);   // until mergeRepeatedDocuments()
+    }
+
+    // Lines, ledger rows and money rows name their document by number only: those of two
+    // headers with one number cannot be told apart, and an un-approval or deletion of either
+    // would move the other's stock. Headers of one number that agree in everything their
+    // postings and debts depend on (date, warehouses, partner, reason, approval) become one
+    // document holding all the lines, with their amounts added: un-approving or deleting it
+    // reverses exactly what both postings did. Headers that differ there cannot come over
+    // right: the take-over stops and names them.
+    void mergeRepeatedDocuments()
+    {
+        static const QStringList clerical = {"dh", "kdrq", "jsr", "bz", "zhidan"};
+        QStringList conflicts;
+        qsizetype conflicting = 0;
+        for (auto byTable = repeatedNumbers_.cbegin(); byTable != repeatedNumbers_.cend(); ++byTable) {
+            const QString &table = byTable.key();
+            const schema::Table &t = *schema::table(table);
+            QStringList agree, amounts;
+            for (const schema::Column &c : t.columns) {
+                if (c.kind == ColumnKind::Amount) amounts << QString::fromLatin1(c.name);
+                else if (c.kind == ColumnKind::Text && !clerical.contains(QLatin1String(c.name))) agree << QString::fromLatin1(c.name);
+            }
+            const QString select = QStringLiteral("SELECT id, %1, %2 FROM %3 WHERE dh = ?").arg(agree.join(u','), amounts.join(u','), table);
+            for (auto group = byTable->cbegin(); group != byTable->cend(); ++group) {
+                const QStringList numbers = QStringList{group.key()} + group.value();
+                QList<qint64> ids;
+                QVariantList first;
+                QList<qint64> sums(amounts.size(), 0);
+                bool same = true, fits = true;
+                for (const QString &dh : numbers) {
+                    QSqlQuery q = db_.exec(select, {dh});
+                    if (!q.next()) throw Failure(QStringLiteral("缺少单据 ") + dh);
+                    ids << q.value(0).toLongLong();
+                    QVariantList values;
+                    for (int i = 0; i < agree.size(); ++i) values << q.value(1 + i);
+                    if (first.isEmpty()) first = values;
+                    for (int i = 0; i < agree.size(); ++i)
+                        same = same && values[i].isNull() == first[i].isNull() && values[i].toString() == first[i].toString();
+                    for (int i = 0; i < amounts.size(); ++i)
+                        fits = fits && !qAddOverflow(sums[i], q.value(1 + agree.size() + i).toLongLong(), &sums[i]);
+                }
+                QStringList idText;
+                for (qint64 id : ids) idText << QString::number(id);
+                if (!same || !fits) {
+                    if (++conflicting <= ExamplesPerColumn)
+                        conflicts << QStringLiteral("表 %1 单号 %2（id %3）").arg(table, group.key(), idText.join(u'、'));
+                    continue;
+                }
+                QStringList sets;
+                QVariantList values;
+                for (int i = 0; i < amounts.size(); ++i) {
+                    sets << amounts[i] + QStringLiteral(" = ?");
+                    values << sums[i];
+                }
+                values << ids.first();
+                QSqlQuery update = db_.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(table, sets.join(u',')));
+                for (int i = 0; i < values.size(); ++i) update.bindValue(i, values[i]);
+                Database::run(update);
+                for (qsizetype i = 1; i < ids.size(); ++i)
+                    db_.exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(table), {ids[i]});
+                tally(table.toLatin1().constData()).written -= ids.size() - 1;
+                note(QStringLiteral("表 %1 单号 %2 有 %3 张单据（id %4），日期、仓库、往来单位和审核状态都相同，"
+                                    "已合并为一张（id %5，数量和金额相加）；明细和流水本就都记在这个单号下。")
+                         .arg(table, group.key())
+                         .arg(ids.size())
+                         .arg(idText.join(u'、'))
+                         .arg(ids.first()));
+            }
+        }
+        if (conflicts.isEmpty()) return;
+        if (conflicting > ExamplesPerColumn) conflicts << QStringLiteral("共 %1 个单号").arg(conflicting);
+        throw Failure(QStringLiteral("单号重复的单据日期、仓库、往来单位或审核状态不同，其明细和流水只记单号，无法分清各属哪一张，"
+                                     "请先在Access中改正：") + conflicts.join(QStringLiteral("；")));
     }
 
     TableTally &tally(const char *table)
@@ -650,6 +764,9 @@ private:
     TableSource &source_;
     Database &db_;
     Report &report_;
+    // Document numbers read more than once, per header table: the number and, in the order
+    // read, what the later headers were written as.
+    QMap<QString, QMap<QString, QStringList>> repeatedNumbers_;
     const ProgressFn &progress_;
     const std::atomic<bool> *cancel_;
 };
@@ -837,9 +954,12 @@ QString Report::text() const
       << QStringLiteral("- 文本原样导入（含前后空格、换行和生僻字）；Access中的空值和空文本导入后均为空值，仓库、商品名称、编码和单位为空时记为空文本。") << '\n'
       << QStringLiteral("- 货币、数值型精确到万分位；双精度、单精度按四位小数取整，恰为一半时取偶数；空的金额和数量记为 0。") << '\n'
       << QStringLiteral("- 密码加密（Argon2id）保存，各操作员仍用原密码登录；权限逐行导入。") << '\n'
-      << QStringLiteral("- 单号或操作员名称重复时，第一行保持原值，其后各行加“-2”“-3”等后缀（不与已有的单号或名称相同），均在上面列出；单据的明细和流水仍随原单号。"
-                        "改名的操作员不带权限。类别、单位、仓库等列表和往来单位中的重复名称原样保留，并在上面列出。") << '\n'
-      << QStringLiteral("- 新账套没有的表和列不导入，均在上面列出；Access数据库本身不作任何改动。") << '\n';
+      << QStringLiteral("- 日期只保留年月日（账套中的日期均为“年-月-日”）；带时刻的日期按列在上面列出个数。") << '\n'
+      << QStringLiteral("- 单号重复的单据：明细和流水只记单号，分不清各属哪一张。日期、仓库、往来单位和审核状态都相同的合并为一张，数量和金额相加，"
+                        "以后反审或删除这张单据，正好冲回各张单据结单时的库存、流水和收付款；其中有一项不同时不导入，列出单号，请先在Access中改正。") << '\n'
+      << QStringLiteral("- 操作员名称重复时，第一行保持原值，其后各行加“-2”“-3”等后缀（不与已有的名称相同），改名的操作员不带权限。"
+                        "类别、单位、仓库等列表和往来单位中的重复名称原样保留。均在上面列出。") << '\n'
+      << QStringLiteral("- 新账套没有的表和列不导入，均在上面列出；操作记录、录入会话等本软件自用的表和列从空白开始，不算缺少。Access数据库本身不作任何改动。") << '\n';
     return out;
 }
 

@@ -165,7 +165,7 @@ TsvTable readTsv(const QString &path)
 
 // What the new book must hold for a cell the dealer typed into Access: text as typed (blank
 // text reads as NULL), numbers as typed rounded to four decimals half to even, NULL as 0.
-QVariant expected(const schema::Column &column, const std::optional<QString> &cell)
+QVariant expected(const schema::Column &column, const std::optional<QString> &cell, const QString &storedAs)
 {
     using schema::ColumnKind;
     const ColumnKind kind = column.kind;
@@ -173,10 +173,55 @@ QVariant expected(const schema::Column &column, const std::optional<QString> &ce
         // Warehouses and goods names, codes and units are never NULL: postings find rows by them.
         if (!cell || cell->isEmpty())
             return schema::goodsNameColumns().contains(QLatin1String(column.name)) ? QVariant(QString("")) : QVariant();
-        return *cell;   // dates too: "yyyy-mm-dd", with the time of day when it has one
+        // The book's dates are the day alone; a date typed into any other text keeps its time.
+        if (storedAs == u"DATE" && schema::dateColumns().contains(QLatin1String(column.name))) return cell->left(10);
+        return *cell;
     }
     const qint64 raw = cell ? Decimal::parseOr0(*cell).raw() : 0;
     return kind == ColumnKind::Integer ? raw / Decimal::Scale : raw;
+}
+
+// Two purchases that two counters saved under one number, each approved: bricks for 20 (paid
+// in full) and cement for 150 (100 paid). Their lines, ledger rows and payments all carry the
+// number only. `column` of the second header is given `value` when named.
+void addRepeatedPurchases(MemorySource &src, const QString &column = {}, const QByteArray &value = {})
+{
+    const QList<SourceColumn> header = {{"id", Int}, {"dh", Txt}, {"rq", SourceType::Date}, {"ck", Txt}, {"ghs", Txt},
+                                        {"jsr", Txt}, {"hjsl", Int}, {"hjje", Int}, {"yfe", Int}, {"sfe", Int},
+                                        {"qk", Int}, {"shbj", Txt}};
+    Row second = {"2", "CG20240305001", "2024-03-05 15:40:00", "主仓库", "甲厂", "李四", "5", "150", "150", "100", "50", "已审核"};
+    for (int i = 0; i < header.size(); ++i)
+        if (header[i].name == column) second[i] = value;
+    src.add("cgglz", header,
+            {{"1", "CG20240305001", "2024-03-05 09:10:00", "主仓库", "甲厂", "张三", "10", "20", "20", "20", "0", "已审核"}, second});
+    src.add("cgglc", {{"id", Int}, {"dh", Txt}, {"txm", Txt}, {"ppgg", Txt}, {"dw", Txt}, {"sl", Int}, {"jg", Int}, {"je", Int}, {"bj", Txt}},
+            {{"1", "CG20240305001", "HZ", "红砖", "块", "10", "2", "20", "yz"},
+             {"2", "CG20240305001", "SN", "水泥", "袋", "5", "30", "150", "yz"}});
+    src.add("cgfx", {{"id", Int}, {"rq", SourceType::Date}, {"dh", Txt}, {"ck", Txt}, {"ghs", Txt}, {"jsr", Txt},
+                     {"txm", Txt}, {"ppgg", Txt}, {"dw", Txt}, {"sl", Int}, {"jg", Int}, {"je", Int}},
+            {{"1", "2024-03-05 09:10:00", "CG20240305001", "主仓库", "甲厂", "张三", "HZ", "红砖", "块", "10", "2", "20"},
+             {"2", "2024-03-05 15:40:00", "CG20240305001", "主仓库", "甲厂", "李四", "SN", "水泥", "袋", "5", "30", "150"}});
+    src.add("fkfx", {{"id", Int}, {"rq", SourceType::Date}, {"dh", Txt}, {"ghs", Txt}, {"je", Int}, {"shbj", Txt}},
+            {{"1", "2024-03-05 09:10:00", "CG20240305001", "甲厂", "20", "已审核"},
+             {"2", "2024-03-05 15:40:00", "CG20240305001", "甲厂", "100", "已审核"}});
+    src.add("sp", {{"id", Int}, {"ck", Txt}, {"txm", Txt}, {"ppgg", Txt}, {"dw", Txt}, {"kcsl", Int}, {"kcjg", Int}, {"kcje", Int}},
+            {{"1", "主仓库", "HZ", "红砖", "块", "10", "2", "20"}, {"2", "主仓库", "SN", "水泥", "袋", "5", "30", "150"}});
+}
+
+// Figures of one row of a query, as whole numbers of the book's amounts: "10 20".
+QString figures(Database &db, const QString &sql)
+{
+    QSqlQuery q = db.exec(sql);
+    if (!q.next()) return "<no row>";
+    QStringList out;
+    for (int i = 0; i < q.record().count(); ++i) out << Decimal::fromRaw(q.value(i).toLongLong()).toPlain();
+    return out.join(u' ');
+}
+
+int rowsOf(Database &db, const QString &table)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
+    return q.next() ? q.value(0).toInt() : -1;
 }
 
 } // namespace
@@ -281,6 +326,9 @@ private slots:
         src.add("zu", {{"id", Int}, {"spid1", SourceType::Double}, {"spid2", Int}}, {{"1", "1.5", "2"}});
         src.add("tmp1", {{"a", Txt}}, {{"1"}, {"2"}, {"3"}});
         src.add("dw", {{"dw", Txt}}, {{"根"}, {"吨"}});
+        // Named like the program's own operation log and entry-session column.
+        src.add("CZRZ", {{"id", Int}, {"sj", Txt}}, {{"1", "x"}});
+        src.add("cgglc", {{"id", Int}, {"dh", Txt}, {"hh", Int}}, {{"1", "CG20240305001", "7"}});
         const takeover::Result r = takeover::takeOver(src, place.where());
         QVERIFY2(r.ok, qPrintable(r.why));
         const QString n = notes(r);
@@ -290,6 +338,10 @@ private slots:
         QVERIFY(n.contains("Access 表 SP 没有列 kcje，取默认值（0）。"));
         QVERIFY(n.contains("Access 表 SP 没有列 bz，取默认值（空）。"));
         QVERIFY(n.contains("Access数据库中没有表 xsfx，新账套中此表为空。"));
+        QVERIFY(n.contains("表 CZRZ（1 行）与本软件自用的表同名，未导入。"));
+        QVERIFY(n.contains("表 cgglc 的列 hh（整数，1 行有值）与本软件自用的列同名，未导入。"));
+        // The program's own tables and columns are not missing from the Access book.
+        QVERIFY(!n.contains("没有表 lrhh") && !n.contains("没有表 czrz") && !n.contains("没有列 hh"));
         QVERIFY(n.contains("表 sp id 1 的 kcsl 列的值“abc”不是金额或数量，记为 0。"));
         QVERIFY(n.contains("表 zu id 1 的 spid1 列的值“1.5”不是整数，记为 0。"));
         DM1 dm(place.where());
@@ -297,6 +349,8 @@ private slots:
         QCOMPARE(valueAt(dm.db(), "sp", 2, "kcsl").toLongLong(), qint64(30000));
         QVERIFY(valueAt(dm.db(), "sp", 2, "bz").isNull());
         QCOMPARE(valueAt(dm.db(), "sp", 2, "kcje").toLongLong(), qint64(0));
+        QCOMPARE(valueAt(dm.db(), "cgglc", 1, "hh").toLongLong(), qint64(0));
+        QVERIFY(!dm.db().exists("SELECT 1 FROM czrz"));
         QVERIFY(n.contains("Access 表 dw 没有 id 列，按读出顺序编号。"));
         QCOMPARE(valueAt(dm.db(), "dw", 2, "dw").toString(), QString("吨"));
         // The book needs its company row and built-in operator: added, and said so.
@@ -337,17 +391,19 @@ private slots:
             while (q.next()) out << q.value(0).toString();
             return out;
         };
-        QCOMPARE(column("SELECT dh FROM cgglz ORDER BY id"),
-                 QStringList({"CG20240305001", "CG20240305001-3", "CG20240305001-2", "CG20240305001-4"}));
-        // The stored "-2" keeps its number and its own lines; no renamed header takes them.
+        // Three headers of one number that differ in nothing a posting depends on: one document.
+        QCOMPARE(column("SELECT id || ':' || dh || ':' || hjje FROM cgglz ORDER BY id"),
+                 QStringList({"1:CG20240305001:" + QString::number(11 * Decimal::Scale),
+                              "3:CG20240305001-2:" + QString::number(4 * Decimal::Scale)}));
+        // The stored "-2" keeps its number and its own lines.
         QCOMPARE(column("SELECT COUNT(*) FROM cgglc WHERE dh = 'CG20240305001'"), QStringList{"2"});
-        QCOMPARE(column("SELECT hjje FROM cgglz WHERE dh = 'CG20240305001-2'"), QStringList{QString::number(4 * Decimal::Scale)});
         QCOMPARE(column("SELECT yhmc FROM yhsz ORDER BY id"), QStringList({"系统管理员", "张三", "张三-2"}));
         QCOMPARE(column("SELECT yh FROM quanxian ORDER BY id"), QStringList{"张三"});
         QCOMPARE(column("SELECT ck FROM ck ORDER BY id"), QStringList({"总仓", "总仓", "门市"}));
         QCOMPARE(column("SELECT id || ':' || mc FROM kh ORDER BY id"), QStringList({"5:甲", "7:丁", "9:乙", "10:丙", "11:戊"}));
         const QString n = notes(r);
-        QVERIFY2(n.contains("表 cgglz id 2：单号 CG20240305001 重复，改为 CG20240305001-3；明细和流水仍随原单号。"), qPrintable(n));
+        QVERIFY2(n.contains("表 cgglz 单号 CG20240305001 有 3 张单据（id 1、2、4），日期、仓库、往来单位和审核状态都相同，"
+                            "已合并为一张（id 1，数量和金额相加）；明细和流水本就都记在这个单号下。"), qPrintable(n));
         QVERIFY(n.contains("表 yhsz id 3：操作员名称“张三”重复，改名为“张三-2”，密码不变，未授予权限。"));
         QVERIFY(n.contains("表 ck 中“总仓”出现 2 次，均已保留"));
         QVERIFY(n.contains("表 kh 的 id 5 重复或无效，该行改为 id 10。"));
@@ -359,8 +415,67 @@ private slots:
         QVERIFY(q.value(1).toString().startsWith("$argon2id$"));
         // The numbering goes on after the largest id taken over.
         QCOMPARE(db.insert("kh", {{"mc", "新"}}), qint64(12));
-        QCOMPARE(db.insert("cgglz", {{"dh", "CG20991231001"}}), qint64(5));
+        QVERIFY(db.insert("cgglz", {{"dh", "CG20991231001"}}) > 3);
         QCOMPARE(sumOf(r, "cgglz", "hjje").book.toPlain(), QString("15"));
+    }
+
+    // Taken over as one document, the two purchases under one number are un-approved or
+    // deleted whole: stock, ledger and payments go back to nothing, and no other number is
+    // left holding either purchase.
+    void repeatedNumberIsUnapprovedAndDeletedWhole_data()
+    {
+        QTest::addColumn<bool>("remove");
+        QTest::newRow("un-approve") << false;
+        QTest::newRow("delete") << true;
+    }
+    void repeatedNumberIsUnapprovedAndDeletedWhole()
+    {
+        QFETCH(bool, remove);
+        EmptyPlace place;
+        MemorySource src;
+        addRepeatedPurchases(src);
+        const takeover::Result r = takeover::takeOver(src, place.where());
+        QVERIFY2(r.ok, qPrintable(r.why));
+        DM1 dm(place.where());
+        QVERIFY(dm.open());
+        Database &db = dm.db();
+        QCOMPARE(rowsOf(db, "cgglz"), 1);
+        QCOMPARE(figures(db, "SELECT hjsl, hjje, yfe, sfe, qk FROM cgglz"), QString("15 170 170 120 50"));
+        session::current().stYhm1 = schema::builtInOperator();
+        DocumentService service(db, documentKind(DocType::Purchase));
+        const QString dh = "CG20240305001";
+        QCOMPARE(remove ? service.remove(dh) : service.unapprove(dh), DocumentService::Outcome::Done);
+        QCOMPARE(figures(db, "SELECT SUM(kcsl), SUM(kcje) FROM sp"), QString("0 0"));
+        QCOMPARE(rowsOf(db, "cgfx"), 0);
+        QCOMPARE(rowsOf(db, "fkfx"), 0);
+        QCOMPARE(rowsOf(db, "cgglc"), remove ? 0 : 2);
+        QCOMPARE(rowsOf(db, "cgglz"), remove ? 0 : 1);
+        if (!remove) QCOMPARE(service.header(dh)->shbj, QString("未审核"));
+    }
+
+    // Headers of one number that differ where postings or debts look: no document could be
+    // reversed right, so nothing is made and the numbers are named.
+    void repeatedNumbersThatDifferStopTheTakeOver_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QByteArray>("value");
+        QTest::newRow("one approved, one held") << "shbj" << QByteArray("未审核");
+        QTest::newRow("another warehouse") << "ck" << QByteArray("门市");
+        QTest::newRow("another supplier") << "ghs" << QByteArray("乙厂");
+        QTest::newRow("another day") << "rq" << QByteArray("2024-03-06 09:10:00");
+    }
+    void repeatedNumbersThatDifferStopTheTakeOver()
+    {
+        QFETCH(QString, column);
+        QFETCH(QByteArray, value);
+        EmptyPlace place;
+        MemorySource src;
+        addRepeatedPurchases(src, column, value);
+        const takeover::Result r = takeover::takeOver(src, place.where());
+        QVERIFY(!r.ok && !r.cancelled);
+        QVERIFY2(r.why.startsWith(takeover::FailedMessage + "单号重复的单据日期、仓库、往来单位或审核状态不同"), qPrintable(r.why));
+        QVERIFY2(r.why.endsWith("请先在Access中改正：表 cgglz 单号 CG20240305001（id 1、2）"), qPrintable(r.why));
+        expectNoBook(place);
     }
 
     void cancelLeavesNothing_data()
@@ -485,17 +600,33 @@ private slots:
             const TsvTable tsv = readTsv(tables.filePath(file));
             const int idAt = int(tsv.names.indexOf(QRegularExpression("^id$", QRegularExpression::CaseInsensitiveOption)));
             QVERIFY(idAt >= 0);
+            // Purchase 40 repeats the number of purchase 1 with the same day, warehouse, supplier
+            // and approval: one document of both.
+            const qint64 mergedId = name == u"cgglz" ? 40 : -1;
+            const auto *mergedRow = [&]() -> const QList<std::optional<QString>> * {
+                for (const auto &row : tsv.rows)
+                    if (row[idAt]->toLongLong() == mergedId) return &row;
+                return nullptr;
+            }();
+            QCOMPARE(mergedRow != nullptr, mergedId > 0);
             QSqlQuery count = db.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(name));
             QVERIFY(count.next());
-            if (name != u"yhsz" && name != u"quanxian" && name != u"danwei") QCOMPARE(count.value(0).toInt(), int(tsv.rows.size()));
+            if (name != u"yhsz" && name != u"quanxian" && name != u"danwei")
+                QCOMPARE(count.value(0).toInt(), int(tsv.rows.size()) - (mergedRow ? 1 : 0));
             for (const auto &row : tsv.rows) {
                 const qint64 id = row[idAt]->toLongLong();
+                if (id == mergedId) {
+                    QCOMPARE(valueAt(db, name, id, "dh").toString(), QString("<no row>"));
+                    continue;
+                }
                 QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM %1 WHERE id = ?").arg(name), {id});
                 QVERIFY2(q.next(), qPrintable(QStringLiteral("%1 id %2").arg(name).arg(id)));
                 for (const schema::Column &c : t->columns) {
                     const int at = int(tsv.names.indexOf(QRegularExpression(QStringLiteral("^%1$").arg(c.name), QRegularExpression::CaseInsensitiveOption)));
                     if (at < 0) continue;
-                    QVariant want = expected(c, row[at]);
+                    QVariant want = expected(c, row[at], tsv.types[at]);
+                    if (mergedRow && id == 1 && c.kind != schema::ColumnKind::Text)
+                        want = want.toLongLong() + expected(c, (*mergedRow)[at], tsv.types[at]).toLongLong();
                     if (name == u"yhsz" && QLatin1String(c.name) == QLatin1String("yhmm")) {
                         QVERIFY(verifyPassword(q.value(c.name).toString(), row[at].value_or(QString())));
                         continue;
@@ -537,7 +668,8 @@ private slots:
         QCOMPARE(valueAt(db, "sp", 3, "ppgg").toString(), QString::fromUtf8("𠀀𠀁𪚥 生僻字"));
         QCOMPARE(valueAt(db, "sp", 10, "ms").toString().size(), 69000 + 3);   // 𠀀 is two UTF-16 units
         QCOMPARE(valueAt(db, "cgglz", 1, "rq").toString(), QString("1650-01-01"));
-        QCOMPARE(valueAt(db, "cgglz", 3, "rq").toString(), QString("2100-12-31 23:59:59"));
+        QCOMPARE(valueAt(db, "cgglz", 3, "rq").toString(), QString("2100-12-31"));
+        QCOMPARE(valueAt(db, "cgglz", 12, "rq").toString(), QString("2024-03-05"));
         QCOMPARE(valueAt(db, "yg", 11, "dh").toString(), QString("2147483647"));   // Long into a text column
 
         // Operators log in with the passwords they had; the report is kept beside the book.
@@ -549,7 +681,11 @@ private slots:
         QVERIFY2(n.contains("表 oldtmp（2 行）不属于本软件的数据，未导入。"), qPrintable(n));
         QVERIFY(n.contains("表 sp 的列 sfqy（是/否，6 行有值）新账套没有，未导入。"));
         QVERIFY(n.contains("Access 表 xstj3 没有列 ztc，取默认值（0）。"));
-        QVERIFY(n.contains("Access数据库中没有表 czrz"));
+        QVERIFY(n.contains("表 cgglz 的列 rq 有 3 个日期带时刻，只保留了日期。"));
+        QVERIFY(n.contains("表 cgfx 的列 rq 有 3 个日期带时刻，只保留了日期。"));
+        QVERIFY(n.contains("表 cgglz 单号 CG20240305001 有 2 张单据（id 1、40），"));
+        // The program's own bookkeeping is no part of an Access book: never named as missing.
+        QVERIFY(!n.contains("czrz") && !n.contains("lrhh") && !n.contains("没有列 hh"));
         const QString reportFolder = TestBook::onPostgres() ? beside.path() : place.dir();
         QCOMPARE(QFileInfo(r.reportFile).absolutePath(), QFileInfo(reportFolder).absoluteFilePath());
         QFile kept(r.reportFile);
@@ -591,7 +727,7 @@ private slots:
         QVERIFY(p.waitForFinished());
         const QString out = QString::fromUtf8(p.readAllStandardOutput());
         QVERIFY2(out.startsWith("id,dh,rq,kdrq,"), qPrintable(out));
-        QCOMPARE(out.count("\"CG20240305001\","), 3);
+        QCOMPARE(out.count("\"CG20240305001\","), 2);
         QVERIFY(out.contains("99999999999999.9999"));
     }
 

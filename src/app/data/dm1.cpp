@@ -9,7 +9,13 @@
 
 namespace {
 DM1 *currentDm = nullptr;
+
+bool holdsBook(Database &db)
+{
+    return db.exists(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
+                                    "AND table_name IN ('schema_version','sp')"));
 }
+} // namespace
 
 DM1::DM1(BookLocation where) : db_(std::make_unique<Database>(std::move(where))) {}
 
@@ -46,12 +52,15 @@ bool createBook(const BookLocation &where, const QString &adminPassword, QString
         return false;
     };
     if (where.engine == BookLocation::Engine::SQLite) {
-        if (QFileInfo::exists(where.file)) return fail(QStringLiteral("账套已存在，不可覆盖：") + where.file);
+        const QString exists = QStringLiteral("账套已存在，不可覆盖：") + where.file;
+        if (QFileInfo::exists(where.file)) return fail(exists);
         const QFileInfo fi(where.file);
         if (!QDir().mkpath(fi.absolutePath())) return fail(QStringLiteral("无法创建目录：") + fi.absolutePath());
-        // SQLite makes the file on first open; an empty file is what Database::open expects.
+        // The empty file Database::open expects, made only if no file is there: of two programs
+        // started at once on one folder, one makes the book and the other leaves it alone.
         QFile f(where.file);
-        if (!f.open(QIODevice::WriteOnly)) return fail(f.errorString());
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return fail(QFileInfo::exists(where.file) ? exists : f.errorString());
         f.close();
     }
     Database db(where);
@@ -62,8 +71,7 @@ bool createBook(const BookLocation &where, const QString &adminPassword, QString
     }
     if (where.engine == BookLocation::Engine::PostgreSQL) {
         try {
-            QSqlQuery q = db.exec(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() AND table_name IN ('schema_version','sp')"));
-            if (q.next()) return fail(QStringLiteral("账套已存在，不可覆盖：") + where.describe());
+            if (holdsBook(db)) return fail(QStringLiteral("账套已存在，不可覆盖：") + where.describe());
         } catch (const DbError &e) {
             return fail(e.text());
         }
@@ -71,12 +79,20 @@ bool createBook(const BookLocation &where, const QString &adminPassword, QString
     try {
         schema::create(db, adminPassword);
     } catch (const std::exception &e) {
-        db.disconnect();
-        if (where.engine == BookLocation::Engine::SQLite) {
-            QFile::remove(where.file);
-            QFile::remove(where.file + QStringLiteral("-wal"));
-            QFile::remove(where.file + QStringLiteral("-shm"));
+        if (where.engine == BookLocation::Engine::PostgreSQL) {
+            // Another program made the book in this database meanwhile: its tables stand.
+            bool madeMeanwhile = false;
+            try {
+                madeMeanwhile = holdsBook(db);
+            } catch (const DbError &) {
+            }
+            if (madeMeanwhile) return fail(QStringLiteral("账套已存在，不可覆盖：") + where.describe());
+            return fail(QString::fromStdString(e.what()));
         }
+        db.disconnect();
+        QFile::remove(where.file);
+        QFile::remove(where.file + QStringLiteral("-wal"));
+        QFile::remove(where.file + QStringLiteral("-shm"));
         return fail(QString::fromStdString(e.what()));
     }
     return true;

@@ -13,6 +13,8 @@ namespace {
 constexpr ColumnKind T = ColumnKind::Text;
 constexpr ColumnKind A = ColumnKind::Amount;
 constexpr ColumnKind I = ColumnKind::Integer;
+// Marks a table or column of this program's own bookkeeping (Column::programOnly).
+constexpr bool ProgramOnly = true;
 
 QList<Table> makeTables()
 {
@@ -25,11 +27,11 @@ QList<Table> makeTables()
     };
     // `hh`: the entry session a pending line ("dz", "ds") belongs to; 0 on committed lines.
     const QList<Column> tradeLine = {{"dh", T}, {"txm", T}, {"ppgg", T}, {"dw", T}, {"sl", A},
-                                     {"jg", A}, {"zk", A},  {"je", A},   {"bj", T}, {"hh", I}};
+                                     {"jg", A}, {"zk", A},  {"je", A},   {"bj", T}, {"hh", I, ProgramOnly}};
     QList<Column> salesLine = tradeLine;
     salesLine << Column{"cbjg", A} << Column{"cbje", A} << Column{"maoli", A};
     const QList<Column> stockLine = {{"dh", T}, {"txm", T}, {"ppgg", T}, {"dw", T},
-                                     {"sl", A}, {"jg", A},  {"je", A},   {"bj", T}, {"hh", I}};
+                                     {"sl", A}, {"jg", A},  {"je", A},   {"bj", T}, {"hh", I, ProgramOnly}};
     auto ledger = [](const char *party, bool withCost) {
         QList<Column> c = {{"rq", T},   {"dh", T},  {"ck", T}, {party, T}, {"jsr", T}, {"txm", T},
                            {"ppgg", T}, {"dw", T},  {"sl", A}, {"jg", A},  {"zk", A},  {"je", A}};
@@ -130,9 +132,9 @@ QList<Table> makeTables()
         {"rkhz", summary, {}, {}},
         // The entry sessions pending lines belong to: one per entry window while it runs, with
         // the number prefix of its kind, its operator and when it started.
-        {"lrhh", {{"lx", T}, {"czy", T}, {"sj", T}}, {}, {}},
+        {"lrhh", {{"lx", T}, {"czy", T}, {"sj", T}}, {}, {}, ProgramOnly},
         // Who did what to the book: approvals, un-approvals, deletions, zeroing, grants, restores.
-        {"czrz", {{"sj", T}, {"czy", T}, {"cz", T}, {"dh", T}, {"nr", T}}, {{"sj"}, {"dh"}}, {}},
+        {"czrz", {{"sj", T}, {"czy", T}, {"cz", T}, {"dh", T}, {"nr", T}}, {{"sj"}, {"dh"}}, {}, ProgramOnly},
         {"kctj",
          {{"txm", T},  {"ppgg", T}, {"dw", T},   {"cgsl", A}, {"cgje", A}, {"xssl", A},
           {"xsje", A}, {"rksl", A}, {"rkje", A}, {"ysl", A},  {"yje", A}},
@@ -210,6 +212,12 @@ void create(Database &db, const QString &adminPassword)
 const QStringList &goodsNameColumns()
 {
     static const QStringList c = {"ck", "ck1", "ck2", "ppgg", "txm", "dw"};
+    return c;
+}
+
+const QStringList &dateColumns()
+{
+    static const QStringList c = {"rq", "kdrq"};
     return c;
 }
 

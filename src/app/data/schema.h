@@ -21,6 +21,9 @@ enum class ColumnKind {
 struct Column {
     const char *name;
     ColumnKind kind;
+    // This program's own bookkeeping, which a book kept elsewhere never has (and must not
+    // fill): a take-over leaves it at its default without naming it as missing.
+    bool programOnly = false;
 };
 
 struct Table {
@@ -31,6 +34,7 @@ struct Table {
     // Names in the lookup lists and partner books are checked when added but may be edited to
     // an existing name, so they carry plain indexes only.
     QStringList unique;
+    bool programOnly = false;   // as Column::programOnly, for a whole table
 };
 
 const QList<Table> &tables();
@@ -42,6 +46,9 @@ const QStringList &permissionNames();
 // The columns a goods row is found by (warehouses, goods name, code, unit), wherever they
 // appear: never NULL, as every posting matches them with "=".
 const QStringList &goodsNameColumns();
+
+// The columns holding a date, always "yyyy-mm-dd": every period filter compares them as text.
+const QStringList &dateColumns();
 
 // The built-in operator: can be neither deleted nor have its permissions changed.
 inline QString builtInOperator() { return QStringLiteral("系统管理员"); }
