@@ -48,6 +48,10 @@ done
 
 # TLS: the server speaks it and a counter's required TLS gets it.
 [ "$(query "$LINE" "SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()" require)" = t ] || fail "no TLS"
+# The program takes the line as it stands, TLS required, and reaches the book (which, being
+# there already, it does not make again).
+"$PROGRAM" --create-database --postgres "$LINE" >/dev/null 2>"$SCRATCH/program-err" && fail "made a second book"
+grep -q 已存在 "$SCRATCH/program-err" || fail "the program did not reach the book: $(cat "$SCRATCH/program-err")"
 
 # Only this computer and the shop's own networks, by password.
 HBA=$SCRATCH/one/data/pg_hba.conf
