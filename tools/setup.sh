@@ -9,8 +9,8 @@ PACKAGES=(
   fontconfig fonts-noto-cjk fonts-wqy-microhei fonts-arphic-uming fonts-arphic-ukai
 )
 # The tests' throwaway PostgreSQL server and the real readers their checks use (mdb-export reads
-# the Access fixtures back).
-TEST_PACKAGES=(postgresql-15 poppler-utils xlsx2csv mdbtools)
+# the Access fixtures back); openssl makes the certificate of the server script's test server.
+TEST_PACKAGES=(postgresql-15 openssl poppler-utils xlsx2csv mdbtools)
 # Printing through CUPS onto a PDF printer; Chinese typing through fcitx5's pinyin under Xvfb;
 # the first keystrokes under the openbox window manager; checking the package's desktop entry.
 TEST_PACKAGES+=(cups printer-driver-cups-pdf xvfb xauth xdotool x11-utils openbox dbus-x11 fcitx5

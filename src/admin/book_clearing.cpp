@@ -45,7 +45,8 @@ void clear(Database &db, QList<int> ticked)
     std::sort(ticked.begin(), ticked.end());
     ticked.erase(std::unique(ticked.begin(), ticked.end()), ticked.end());
     if (ticked.isEmpty()) return;
-    if (const QString busy = BookMaintenance::othersConnectedRefusal(db); !busy.isEmpty()) throw DbError(busy);
+    const BookMaintenance::SoleUse sole(db);
+    if (!sole.refusal().isEmpty()) throw DbError(sole.refusal());
     Transaction tx(db);
     QStringList cleared;
     for (int g : ticked) {

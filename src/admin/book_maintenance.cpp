@@ -321,6 +321,14 @@ QString othersConnectedRefusal(Database &db)
     return n > 0 ? OthersConnectedMessage.arg(n) : QString();
 }
 
+SoleUse::SoleUse(Database &db) : lock_(db)
+{
+    // Connections of programs that take no lock (an older program, a technician's tool) are
+    // counted too.
+    const int others = otherCounters(db);
+    if (!lock_.held() || others > 0) refusal_ = OthersConnectedMessage.arg(std::max(others, 1));
+}
+
 QString defaultBackupName(const QDate &day)
 {
     return QStringLiteral("KLV") + day.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".bak");
@@ -357,7 +365,8 @@ bool restore(DM1 &dm, const QString &file, QString *why)
 {
     if (!QFileInfo(file).isFile()) return fail(why, file + QStringLiteral("：文件不存在"));
     if (isTheBook(dm.db(), file)) return fail(why, QStringLiteral("不可用账套文件本身恢复"));
-    if (const QString busy = othersConnectedRefusal(dm.db()); !busy.isEmpty()) return fail(why, busy);
+    const SoleUse sole(dm.db());
+    if (!sole.refusal().isEmpty()) return fail(why, sole.refusal());
     return dm.db().engine() == Engine::SQLite ? restoreFileBook(dm, file, why) : restoreSharedBook(dm, file, why);
 }
 
@@ -368,7 +377,11 @@ bool loadIntoShared(DM1 &dm, const QString &file, QString *why)
     QTemporaryDir dir;
     const QString work = Database::bookFileIn(dir.path());
     if (!dir.isValid() || !BookFiles::copy(file, work, why) || !checkCandidate(work, why)) return false;
-    if (!loadChecked(dm.db(), work, QStringLiteral("转入账套"), file, why)) return false;
+    {
+        const SoleUse sole(dm.db());
+        if (!sole.refusal().isEmpty()) return fail(why, sole.refusal());
+        if (!loadChecked(dm.db(), work, QStringLiteral("转入账套"), file, why)) return false;
+    }
     return reopen(dm, why);
 }
 
@@ -377,8 +390,15 @@ bool compact(DM1 &dm, QString *why)
     Database &db = dm.db();
     if (db.engine() == Engine::PostgreSQL) {
         try {
-            if (const QString busy = othersConnectedRefusal(db); !busy.isEmpty()) return fail(why, busy);
-            db.exec(QStringLiteral("VACUUM"));
+            const SoleUse sole(db);
+            if (!sole.refusal().isEmpty()) return fail(why, sole.refusal());
+            // Only the tables' owner may vacuum them. The counters' login owns none: for it the
+            // server's own autovacuum reclaims the space of deleted rows.
+            QStringList owned;
+            QSqlQuery q = db.exec(QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = current_schema() "
+                                                 "AND tableowner = current_user ORDER BY tablename"));
+            while (q.next()) owned << QStringLiteral("\"") + q.value(0).toString().replace(QStringLiteral("\""), QStringLiteral("\"\"")) + QStringLiteral("\"");
+            if (!owned.isEmpty()) db.exec(QStringLiteral("VACUUM ") + owned.join(u','));
         } catch (const DbError &e) {
             return fail(why, e.text());
         }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/data/dm1.h"
+#include "app/data/maintenance_lock.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -33,6 +34,21 @@ int otherCounters(Database &db);
 // The refusal of restore, compaction and clearing while other counters are connected to the
 // shared book: they would go on writing into a book being replaced or emptied. Empty when none.
 QString othersConnectedRefusal(Database &db);
+
+// Holds the book alone for one restore, compaction or clearing, from construction to
+// destruction: on a shared book no other counter is connected when it is taken, and one
+// connecting meanwhile is turned away (MaintenanceLock). A file book's other users are found
+// when it is released.
+class SoleUse {
+public:
+    explicit SoleUse(Database &db);
+    // Empty when the book is held; otherwise why not, in the operator's words.
+    const QString &refusal() const { return refusal_; }
+
+private:
+    MaintenanceLock::Exclusive lock_;
+    QString refusal_;
+};
 
 // Called between the steps of a copy with the share done so far; returning false abandons it.
 using Progress = std::function<bool(qint64 done, qint64 total)>;

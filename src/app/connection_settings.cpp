@@ -1,6 +1,7 @@
 #include "app/connection_settings.h"
 
 #include "app/data/dm1.h"
+#include "app/data/maintenance_lock.h"
 #include "app/data/schema.h"
 
 #include <QDir>
@@ -23,6 +24,7 @@ QString reasonOf(const QString &serverText)
     if (t.contains(u"password authentication failed") || t.contains(u"no password supplied"))
         return QStringLiteral("用户名或密码不正确");
     if (t.contains(u"database") && t.contains(u"does not exist")) return QStringLiteral("服务器上没有这个数据库");
+    if (t.contains(u"does not support ssl")) return NoTlsReason;
     if (t.contains(u"pg_hba.conf")) return QStringLiteral("服务器不允许这台电脑连接");
     if (t.contains(u"could not translate host name")) return QStringLiteral("找不到这个服务器地址");
     if (t.contains(u"refused") || t.contains(u"timeout") || t.contains(u"timed out") || t.contains(u"unreachable") ||
@@ -71,6 +73,7 @@ std::optional<BookLocation> load()
     l.database = s.value(QStringLiteral("server/dbname")).toString();
     l.user = s.value(QStringLiteral("server/user")).toString();
     l.password = s.value(QStringLiteral("server/password")).toString();
+    l.sslmode = s.value(QStringLiteral("server/sslmode")).toString();
     return l;
 }
 
@@ -103,6 +106,7 @@ bool save(const BookLocation &where, QString *why)
         s.setValue(QStringLiteral("server/dbname"), where.database);
         s.setValue(QStringLiteral("server/user"), where.user);
         s.setValue(QStringLiteral("server/password"), where.password);
+        if (!where.sslmode.isEmpty()) s.setValue(QStringLiteral("server/sslmode"), where.sslmode);
     }
     s.sync();
     if (s.status() != QSettings::NoError) return fail(QStringLiteral("无法写入 ") + path);
@@ -142,6 +146,7 @@ QString check(const BookLocation &where)
     Database db(where);
     QString why;
     if (!db.open(&why)) {
+        if (why == MaintenanceLock::BusyMessage) return why;
         qWarning("connection to %s failed: %s", qPrintable(where.describe()), qPrintable(why));
         return failed(where.engine == BookLocation::Engine::SQLite ? QStringLiteral("无法打开账套文件") : reasonOf(why));
     }

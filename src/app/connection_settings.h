@@ -25,8 +25,8 @@ bool save(const BookLocation &where, QString *why);
 // in the program's folder.
 BookLocation choose(const QString &dataDirArg, const QString &postgresArg, const QString &programDir);
 
-// The line the shop's server script prints ("host=… port=… dbname=… user=… password=…"), read
-// into a server location; nullopt when the text is not such a line.
+// The line the shop's server script prints ("host=… port=… dbname=… user=… password=…
+// sslmode=require"), read into a server location; nullopt when the text is not such a line.
 std::optional<BookLocation> parseLine(const QString &text);
 
 // The first field left empty or out of range, named as the dialog labels it; empty when all
@@ -41,6 +41,10 @@ QString check(const BookLocation &where);
 // gives it) and the present book kept open.
 bool switchTo(DM1 &dm, const BookLocation &where, QString *why);
 
+// How a server entered in the dialog without saying is reached: TLS or not at all.
+inline const QString DefaultSslMode = QStringLiteral("require");
+// Why a counter that asks for TLS cannot connect to a server that does not speak it.
+inline const QString NoTlsReason = QStringLiteral("服务器不支持加密连接，请在服务器上再次运行服务器安装脚本 server.sh");
 inline const QString ConnectedMessage = QStringLiteral("连接成功！");
 inline const QString SavedBookUnavailableMessage = QStringLiteral("无法打开上次选择的账套，请重新进行连接设置！");
 inline const QString NotSavedMessage = QStringLiteral("连接设置未能保存：");

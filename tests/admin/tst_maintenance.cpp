@@ -2,6 +2,7 @@
 #include "admin/book_maintenance.h"
 #include "admin/operator_book.h"
 #include "admin/sqlite_file.h"
+#include "app/data/maintenance_lock.h"
 #include "app/data/schema.h"
 #include "app/session.h"
 #include "test_book.h"
@@ -15,6 +16,10 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -69,6 +74,41 @@ void runOn(const QString &file, const QString &sql)
     SqliteFile f;
     QString why;
     if (!f.open(file, false, &why) || !f.exec(sql, nullptr, &why)) qFatal("%s: %s", qPrintable(sql), qPrintable(why));
+}
+
+// The shared book as the shop's server leaves it: its tables owned by an owner login and the
+// counters' login given the server script's own rights. Returns the counters' location.
+BookLocation asTheShopsServerHasIt(TestBook &b)
+{
+    Database &db = b.db();
+    for (const char *role : {"t_book_owner", "t_counters"})
+        db.exec(QString("DO $$BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '%1') THEN CREATE ROLE %1 LOGIN; END IF; END$$")
+                    .arg(QLatin1String(role)));
+    QStringList tables;
+    for (QSqlQuery q = db.exec("SELECT tablename FROM pg_tables WHERE schemaname = 'public'"); q.next();) tables << q.value(0).toString();
+    for (const QString &t : tables) db.exec(QString("ALTER TABLE %1 OWNER TO t_book_owner").arg(t));
+    QFile rights(qEnvironmentVariable("MARVODA_SOURCE_DIR") + "/tools/server-rights.sql");
+    if (!rights.open(QIODevice::ReadOnly)) qFatal("no rights file");
+    QString sql;
+    for (const QString &line : QString::fromUtf8(rights.readAll()).split(u'\n'))
+        if (!line.startsWith("--")) sql += line + u'\n';
+    sql.replace(R"(:"owner")", "t_book_owner").replace(R"(:"counters")", "t_counters")
+        .replace(R"(:"dbname")", '"' + b.location().database + '"');
+    for (const QString &statement : sql.split(u';'))
+        if (!statement.trimmed().isEmpty()) db.exec(statement);
+    BookLocation counters = b.location();
+    counters.user = "t_counters";
+    return counters;
+}
+
+// Waits until the connections this test closed have left the server.
+bool othersGone(Database &db)
+{
+    for (int i = 0; i < 200; ++i) {
+        if (BookMaintenance::otherCounters(db) == 0) return true;
+        QThread::msleep(25);
+    }
+    return false;
 }
 
 } // namespace
@@ -370,6 +410,84 @@ private slots:
         QString why;
         QVERIFY2(BookMaintenance::compact(b.dm(), &why), qPrintable(why));
         QVERIFY2(BookMaintenance::restore(b.dm(), backup, &why), qPrintable(why));
+    }
+
+    void restoreCompactionAndClearingWorkThroughTheCountersLogin()
+    {
+        if (!TestBook::onPostgres()) QSKIP("the counters' login is a server's");
+        TestBook b;
+        fill(b.db());
+        const BookLocation counters = asTheShopsServerHasIt(b);
+        b.db().disconnect();   // the counter below is the only one
+        DM1 counter(counters);
+        QString why;
+        QVERIFY2(counter.open(&why), qPrintable(why));
+        Database &db = counter.db();
+        QVERIFY(othersGone(db));
+        // The login is the restricted one: it changes no table.
+        for (const char *change : {"DROP TABLE kh", "TRUNCATE kh", "ALTER TABLE kh ADD COLUMN x INTEGER", "CREATE TABLE x (a INTEGER)"})
+            QVERIFY_THROWS_EXCEPTION(DbError, db.exec(QLatin1String(change)));
+
+        const QString before = snapshot(db);
+        QTemporaryDir dir;
+        const QString backup = QDir(dir.path()).filePath("KLV.bak");
+        QVERIFY2(BookMaintenance::backup(db, backup, &why), qPrintable(why));
+        BookClearing::clear(db, {0, 1, 2, 3, 4});
+        QCOMPARE(lastLogged(db), QString("清空数据库"));
+        QVERIFY(!db.exists("SELECT 1 FROM kh"));
+        QVERIFY2(BookMaintenance::compact(counter, &why), qPrintable(why));
+        QCOMPARE(lastLogged(db), QString("压缩数据库"));
+        QVERIFY2(BookMaintenance::restore(counter, backup, &why), qPrintable(why));
+        QCOMPARE(snapshot(db), before);
+        QCOMPARE(lastLogged(db), QString("恢复数据库"));
+        // The ids go on after the restored rows.
+        QSqlQuery top = db.exec("SELECT MAX(id) FROM kh");
+        QVERIFY(top.next());
+        QVERIFY(db.insert("kh", {{"mc", "新客户"}}) > top.value(0).toLongLong());
+    }
+
+    void aRestoreHoldsTheSharedBookForItsWholeRun()
+    {
+        if (!TestBook::onPostgres()) QSKIP("only a shared book has counters connecting");
+        TestBook b;
+        fill(b.db());
+        // Rows enough that the restore takes a while after its safety backup has begun.
+        b.db().exec("INSERT INTO kh (mc) SELECT '客户' || n FROM generate_series(1, 20000) AS n");
+        QTemporaryDir dir;
+        const QString backup = QDir(dir.path()).filePath("KLV.bak");
+        QVERIFY(BookMaintenance::backup(b.db(), backup, nullptr));
+        const QString before = snapshot(b.db());
+        const QDir folder(BookMaintenance::backupFolder(b.db()));
+        const QStringList earlier = folder.entryList(QDir::Files);
+        const BookLocation where = b.location();
+        b.db().disconnect();
+
+        // The restore runs at one counter; the test watches only files, so it connects nowhere
+        // until the restore has begun.
+        std::atomic<bool> restored{false};
+        QString restoreWhy;
+        std::thread restoring([&] {
+            DM1 counter(where);
+            if (!counter.open(&restoreWhy) || !othersGone(counter.db())) return;
+            restored = BookMaintenance::restore(counter, backup, &restoreWhy);
+        });
+        bool begun = false;
+        for (int i = 0; i < 3000 && !begun; ++i) {
+            begun = folder.entryList(QDir::Files) != earlier;
+            if (!begun) QThread::msleep(5);
+        }
+        QVERIFY(begun);
+        // A counter connecting meanwhile is turned away, with the reason.
+        Database late(where);
+        QString why;
+        const bool admitted = late.open(&why);
+        restoring.join();
+        QVERIFY2(restored, qPrintable(restoreWhy));
+        QVERIFY(!admitted);
+        QCOMPARE(why, MaintenanceLock::BusyMessage);
+        // Once it is done, counters come in again and find the restored book.
+        QVERIFY(late.open(&why));
+        QCOMPARE(snapshot(late), before);
     }
 
     void aFileBookMovesIntoANewSharedBookWhole()

@@ -227,7 +227,7 @@ private slots:
         db.disconnect();   // the next statement connects anew
         if (!settledMeanwhile) buffer.add(line("PVCWT", "1", "3"));
         const bool lost = settledMeanwhile && TestBook::onPostgres();
-        if (lost) QTRY_COMPARE(countRows(book.db(), "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory'"), 0);
+        if (lost) QTRY_COMPARE(countRows(book.db(), "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND classid = 27762"), 0);
 
         QProcess other;
         other.start(CRASH_CHILD, {"settle", TestBook::onPostgres() ? qEnvironmentVariable("MARVODA_TEST_PG") : book.location().file, "CG"});

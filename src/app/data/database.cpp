@@ -1,5 +1,7 @@
 #include "app/data/database.h"
 
+#include "app/data/maintenance_lock.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -99,6 +101,11 @@ BookLocation BookLocation::postgres(const QString &conninfo)
         else if (key == u"dbname") l.database = value;
         else if (key == u"user") l.user = value;
         else if (key == u"password") l.password = value;
+        else if (key == u"sslmode") {
+            static const QStringList known = {QStringLiteral("disable"), QStringLiteral("allow"), QStringLiteral("prefer"),
+                                              QStringLiteral("require"), QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
+            l.sslmode = known.contains(value) ? value : QStringLiteral("require");
+        }
     }
     return l;
 }
@@ -106,7 +113,8 @@ BookLocation BookLocation::postgres(const QString &conninfo)
 QString BookLocation::describe() const
 {
     if (engine == Engine::SQLite) return file;
-    return QStringLiteral("postgresql://%1@%2:%3/%4").arg(user, host).arg(port).arg(database);
+    const QString url = QStringLiteral("postgresql://%1@%2:%3/%4").arg(user, host).arg(port).arg(database);
+    return sslmode.isEmpty() ? url : url + QStringLiteral("?sslmode=") + sslmode;
 }
 
 Database::Database(BookLocation where)
@@ -150,7 +158,9 @@ bool Database::open(QString *why)
         db.setUserName(where_.user);
         db.setPassword(where_.password);
         // A server that is off or unreachable answers within seconds, not the network's minutes.
-        db.setConnectOptions(QStringLiteral("connect_timeout=5"));
+        QString options = QStringLiteral("connect_timeout=5");
+        if (!where_.sslmode.isEmpty()) options += QStringLiteral(";sslmode=") + where_.sslmode;
+        db.setConnectOptions(options);
     }
     if (!db.open()) return fail(errorText(db.lastError()));
     ++generation_;
@@ -167,6 +177,11 @@ bool Database::open(QString *why)
     } else {
         QSqlQuery q(db);
         q.exec(QStringLiteral("SET client_min_messages TO WARNING"));
+        // A restore, compaction or clearing running on the shared book turns new connections away.
+        if (!MaintenanceLock::enter(db)) {
+            db.close();
+            return fail(MaintenanceLock::BusyMessage);
+        }
     }
     return true;
 }

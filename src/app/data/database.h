@@ -51,9 +51,13 @@ struct BookLocation {
     QString database;    // PostgreSQL database name
     QString user;
     QString password;
+    // How the connection is protected, in libpq's words ("require": TLS or no connection, as the
+    // shop's server line says); empty leaves it to libpq.
+    QString sslmode;
 
     static BookLocation sqlite(const QString &file);
-    // Reads "host=… port=… dbname=… user=… password=…" (the libpq key=value form).
+    // Reads "host=… port=… dbname=… user=… password=… sslmode=…" (the libpq key=value form). An
+    // sslmode libpq would not know is read as "require": a mistyped word never weakens it.
     static BookLocation postgres(const QString &conninfo);
     QString describe() const;
 };

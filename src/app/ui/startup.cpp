@@ -3,6 +3,7 @@
 #include "app/book_folders.h"
 #include "app/connection_settings.h"
 #include "app/data/dm1.h"
+#include "app/data/maintenance_lock.h"
 #include "app/prompter.h"
 #include "app/ui/application.h"
 #include "app/ui/chinese_fonts.h"
@@ -166,7 +167,15 @@ int run(const QStringList &args, const Wiring &wire)
         splash.reset();
         takeOverHooks().offer(dm->db().location());
     }
-    if (!dm->open(&why) && !chooseAnotherBook(o, *dm)) {
+    const bool bookOpen = dm->open(&why);
+    if (!bookOpen && why == MaintenanceLock::BusyMessage) {
+        // The shared book is there, held a moment by a restore or clearing: come back later,
+        // rather than choose another book.
+        splash.reset();
+        prompt().warn(why);
+        return 1;
+    }
+    if (!bookOpen && !chooseAnotherBook(o, *dm)) {
         splash.reset();
         if (!noBookHere()) {
             prompt().error(DM1::MissingBookMessage);

@@ -104,6 +104,7 @@ void TFljsz1::display(const BookLocation &where)
         put(port_, QStringLiteral("5432"));
         put(database_, QStringLiteral("marvoda"));
         put(user_, QStringLiteral("marvoda"));
+        sslmode_ = ConnectionSettings::DefaultSslMode;
     }
     (onServer ? server_ : local_)->setChecked(true);
     kindChanged();
@@ -144,6 +145,8 @@ void TFljsz1::showServer(const BookLocation &server)
     put(database_, server.database);
     put(user_, server.user);
     put(password_, server.password);
+    // The shop's server speaks TLS: a server given without saying so is asked for it.
+    sslmode_ = server.sslmode.isEmpty() ? ConnectionSettings::DefaultSslMode : server.sslmode;
 }
 
 BookLocation TFljsz1::chosen() const
@@ -157,6 +160,7 @@ BookLocation TFljsz1::chosen() const
     l.database = database_->text().trimmed();
     l.user = user_->text().trimmed();
     l.password = password_->text();
+    l.sslmode = sslmode_;
     return l;
 }
 

@@ -45,4 +45,6 @@ private:
     QPushButton *test_;
     QPushButton *ok_;
     QPushButton *cancel_;
+    // The server line's protection, kept as pasted or saved: the dialog shows no field for it.
+    QString sslmode_;
 };

@@ -1,5 +1,6 @@
 #include "app/connection_settings.h"
 #include "app/data/dm1.h"
+#include "app/data/maintenance_lock.h"
 #include "app/ui/startup.h"
 #include "app/ui/tfdl1.h"
 #include "app/ui/tfljsz1.h"
@@ -23,11 +24,55 @@
 #include <QTest>
 #include <QTimer>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <thread>
 
 namespace {
 
 const QString Line = "host=192.168.1.20 port=5433 dbname=marvoda user=marvoda password=Ab3dE6gH9jK2mN5pQ8rS1tU4";
+const QString TlsLine = Line + " sslmode=require";   // as the server script prints it
+
+// A server on loopback that answers a client's request for TLS with "no", as PostgreSQL does
+// with ssl off (the server of an earlier server script).
+class ServerWithoutTls {
+public:
+    ServerWithoutTls()
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t n = sizeof a;
+        if (::bind(fd_, reinterpret_cast<sockaddr *>(&a), n) != 0 || ::listen(fd_, 4) != 0 ||
+            ::getsockname(fd_, reinterpret_cast<sockaddr *>(&a), &n) != 0)
+            qFatal("no loopback socket");
+        port_ = ntohs(a.sin_port);
+        thread_ = std::thread([fd = fd_] {
+            for (int c; (c = ::accept(fd, nullptr, nullptr)) >= 0; ::close(c)) {
+                // Every 8-byte request (TLS, or GSS encryption first) gets "N".
+                char request[8];
+                while (::recv(c, request, sizeof request, MSG_WAITALL) == sizeof request) ::send(c, "N", 1, MSG_NOSIGNAL);
+            }
+        });
+    }
+    ~ServerWithoutTls()
+    {
+        ::shutdown(fd_, SHUT_RDWR);
+        ::close(fd_);
+        thread_.join();
+    }
+    int port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+};
 
 // Typed text that is not plain ASCII letters (a folder path), as an input method commits it.
 void type(QWidget *w, const QString &text)
@@ -47,6 +92,18 @@ void makeBook(const QString &dir, const QString &extraOperator)
     Database db(BookLocation::sqlite(bookIn(dir)));
     QVERIFY(db.open());
     db.insert("yhsz", {{"yhmc", extraOperator}, {"yhmm", ""}});
+}
+
+// A new book in the database the settings tests use on the tests' server.
+void makeServerBook(const BookLocation &server)
+{
+    BookLocation admin = server;
+    admin.database = "postgres";
+    Database maintenance(admin);
+    QVERIFY(maintenance.open());
+    maintenance.exec(QString("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(server.database));
+    maintenance.exec(QString("CREATE DATABASE \"%1\"").arg(server.database));
+    QVERIFY(createBook(server, QString(), nullptr));
 }
 
 } // namespace
@@ -70,6 +127,10 @@ private slots:
         QTest::addColumn<QString>("read");   // describe() and password, empty: not a line
         QTest::newRow("the script's line") << Line << "postgresql://marvoda@192.168.1.20:5433/marvoda Ab3dE6gH9jK2mN5pQ8rS1tU4";
         QTest::newRow("with blanks around") << "  " + Line + "\n" << "postgresql://marvoda@192.168.1.20:5433/marvoda Ab3dE6gH9jK2mN5pQ8rS1tU4";
+        QTest::newRow("with TLS") << TlsLine << "postgresql://marvoda@192.168.1.20:5433/marvoda?sslmode=require Ab3dE6gH9jK2mN5pQ8rS1tU4";
+        QTest::newRow("a stronger TLS") << Line + " sslmode=verify-full" << "postgresql://marvoda@192.168.1.20:5433/marvoda?sslmode=verify-full Ab3dE6gH9jK2mN5pQ8rS1tU4";
+        // A mistyped word never turns TLS off.
+        QTest::newRow("TLS mistyped") << Line + " sslmode=requier" << "postgresql://marvoda@192.168.1.20:5433/marvoda?sslmode=require Ab3dE6gH9jK2mN5pQ8rS1tU4";
         QTest::newRow("a server name typed") << "192.168.1.20" << "";
         QTest::newRow("a password with =") << "ab=cd" << "";
         QTest::newRow("no database") << "host=a port=5432" << "";
@@ -87,13 +148,14 @@ private slots:
     {
         QVERIFY(!ConnectionSettings::load());
         QString why;
-        QVERIFY2(ConnectionSettings::save(*ConnectionSettings::parseLine(Line), &why), qPrintable(why));
+        QVERIFY2(ConnectionSettings::save(*ConnectionSettings::parseLine(TlsLine), &why), qPrintable(why));
         struct stat st;
         QCOMPARE(::stat(QFile::encodeName(ConnectionSettings::filePath()).constData(), &st), 0);
         QCOMPARE(st.st_mode & 0777, mode_t(0600));
         const std::optional<BookLocation> saved = ConnectionSettings::load();
         QVERIFY(saved);
-        QCOMPARE(saved->describe(), ConnectionSettings::parseLine(Line)->describe());
+        QCOMPARE(saved->describe(), ConnectionSettings::parseLine(TlsLine)->describe());   // TLS kept
+        QCOMPARE(saved->sslmode, QString("require"));
         QCOMPARE(saved->password, QString("Ab3dE6gH9jK2mN5pQ8rS1tU4"));
 
         // Back to this computer: the password goes with the server.
@@ -226,7 +288,13 @@ private slots:
         QCOMPARE(dlg.findChild<QLineEdit *>("Edit3")->text(), QString("marvoda"));
         QCOMPARE(dlg.findChild<QLineEdit *>("Edit4")->text(), QString("marvoda"));
         QCOMPARE(dlg.findChild<QLineEdit *>("Edit5")->text(), QString("Ab3dE6gH9jK2mN5pQ8rS1tU4"));
-        QCOMPARE(dlg.chosen().describe(), ConnectionSettings::parseLine(Line)->describe());
+        // A line that does not say how is asked for TLS; one that does keeps its word.
+        QCOMPARE(dlg.chosen().describe(), ConnectionSettings::parseLine(TlsLine)->describe());
+        host->selectAll();
+        QApplication::clipboard()->setText(Line + " sslmode=verify-full");
+        QTest::keyClick(host, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(host->text(), QString("192.168.1.20"));
+        QCOMPARE(dlg.chosen().sslmode, QString("verify-full"));
 
         // The same line typed by hand is left as typed: nothing fills from its first half.
         host->clear();
@@ -276,20 +344,61 @@ private slots:
         QCOMPARE(book.db().location().file, book.location().file);
     }
 
+    void aServerWithoutTlsIsNamedAndNotSaved()
+    {
+        ServerWithoutTls server;
+        TestBook book;
+        ScriptedPrompter p;
+        TFljsz1 dlg(book.dm());
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        auto *onServer = dlg.findChild<QRadioButton *>("RB2");
+        onServer->setFocus();
+        QTest::keyClick(onServer, Qt::Key_Space);
+        auto *host = dlg.findChild<QLineEdit *>("Edit1");
+        QCOMPARE(QApplication::focusWidget(), host);
+        QApplication::clipboard()->setText(QString("host=127.0.0.1 port=%1 dbname=marvoda user=marvoda password=x sslmode=require").arg(server.port()));
+        QTest::keyClick(host, Qt::Key_V, Qt::ControlModifier);
+        const QString said = "连接失败：服务器不支持加密连接，请在服务器上再次运行服务器安装脚本 server.sh！";
+        auto *test = dlg.findChild<QPushButton *>("BB1");
+        test->setFocus();
+        QTest::keyClick(test, Qt::Key_Space);
+        QCOMPARE(p.texts(), QStringList{said});
+        QCOMPARE(p.lastKind(), QString("warn"));
+        // "确定" refuses the same way: the counter stays on its book and nothing is saved.
+        auto *ok = dlg.findChild<QPushButton *>("BB2");
+        ok->setFocus();
+        QTest::keyClick(ok, Qt::Key_Space);
+        QCOMPARE(p.last(), said);
+        QVERIFY(dlg.isVisible());
+        QVERIFY(!QFile::exists(ConnectionSettings::filePath()));
+        QCOMPARE(book.db().location().file, book.location().file);
+    }
+
+    void aCounterStartingWhileTheBookIsHeldIsToldToComeBack()
+    {
+        const QString line = qEnvironmentVariable("MARVODA_SETTINGS_PG");
+        if (line.isEmpty()) QSKIP("no PostgreSQL server named in MARVODA_SETTINGS_PG");
+        const BookLocation server = BookLocation::postgres(line);
+        makeServerBook(server);
+        // Another counter restoring the book holds it for the whole run.
+        Database restoring(server);
+        QVERIFY(restoring.open());
+        MaintenanceLock::Exclusive held(restoring);
+        QVERIFY(held.held());
+        ScriptedPrompter p;
+        QCOMPARE(startup::run({"marvoda", "--postgres", line}, {}), 1);
+        QCOMPARE(p.texts(), QStringList{"服务器账套正在恢复、压缩或清除数据，请稍后再连接！"});
+        QCOMPARE(p.lastKind(), QString("warn"));
+        QCOMPARE(ConnectionSettings::check(server), QString("服务器账套正在恢复、压缩或清除数据，请稍后再连接！"));
+    }
+
     void aPastedServerLineTestsSavesAndOpensTheServersBook()
     {
         const QString line = qEnvironmentVariable("MARVODA_SETTINGS_PG");
         if (line.isEmpty()) QSKIP("no PostgreSQL server named in MARVODA_SETTINGS_PG");
         const BookLocation server = BookLocation::postgres(line);
-        {
-            BookLocation admin = server;
-            admin.database = "postgres";
-            Database maintenance(admin);
-            QVERIFY(maintenance.open());
-            maintenance.exec(QString("DROP DATABASE IF EXISTS \"%1\"").arg(server.database));
-            maintenance.exec(QString("CREATE DATABASE \"%1\"").arg(server.database));
-        }
-        QVERIFY(createBook(server, QString(), nullptr));
+        makeServerBook(server);
         {
             Database db(server);
             QVERIFY(db.open());
