@@ -2,7 +2,9 @@
 
 #include "app/session.h"
 
+#include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -106,12 +108,17 @@ private:
 
 // ---- Shared book: session-level advisory locks ----------------------------------------------
 
+// Advisory locks are the server's, not the database's: the shop's server may hold other books
+// (a copy, a test book) whose sessions have the same numbers.
+const QString ThisDatabase = QStringLiteral("database = (SELECT oid FROM pg_database WHERE datname = current_database())");
+
 QString heldByThisConnection(qint64 id)
 {
     return QStringLiteral("SELECT 1 FROM pg_locks WHERE locktype = 'advisory' AND pid = pg_backend_pid() AND classid = %1 "
-                          "AND objid = %2 AND objsubid = 2 AND granted")
+                          "AND objid = %2 AND objsubid = 2 AND granted AND %3")
         .arg(LockClass)
-        .arg(id);
+        .arg(id)
+        .arg(ThisDatabase);
 }
 
 bool pgTrue(Database &db, const QString &sql)
@@ -133,7 +140,7 @@ QSet<qint64> heldSessions(Database &db, const QList<qint64> &sessions)
         return held;
     }
     QSqlQuery q = db.exec(QStringLiteral("SELECT objid FROM pg_locks WHERE locktype = 'advisory' AND classid = %1 "
-                                         "AND objsubid = 2 AND granted").arg(LockClass));
+                                         "AND objsubid = 2 AND granted AND %2").arg(LockClass).arg(ThisDatabase));
     while (q.next()) held.insert(q.value(0).toLongLong());
     return held;
 }
@@ -154,7 +161,11 @@ QString leftBy(const QList<qint64> &ended)
 
 EntrySession::EntrySession(Database &db, const DocumentKind &kind) : db_(db), prefix_(kind.prefix) {}
 
-EntrySession::~EntrySession() { end(true); }
+EntrySession::~EntrySession()
+{
+    end(true);
+    unhook();
+}
 
 void EntrySession::start()
 {
@@ -191,6 +202,23 @@ void EntrySession::start()
     id_ = id;
     lockFd_ = fd;
     setHere(db_, id_, true);
+    if (!file) hook_ = db_.addReconnectHook([this] { relock(); });
+}
+
+void EntrySession::relock()
+{
+    if (id_ == 0 || lost_) return;
+    if (retakeLock()) return;
+    // Another counter settled the session while this one was away: its next write says so.
+    setHere(db_, id_, false);
+    lost_ = true;
+    unhook();
+}
+
+void EntrySession::unhook() noexcept
+{
+    if (hook_ != 0) db_.removeReconnectHook(hook_);
+    hook_ = 0;
 }
 
 qint64 EntrySession::confirm()
@@ -203,6 +231,7 @@ qint64 EntrySession::confirm()
     if (db_.engine() == Database::Engine::PostgreSQL && !holdsLock()) {
         setHere(db_, id_, false);
         lost_ = true;
+        unhook();
         throw DbError(LostMessage);
     }
     return id_;
@@ -210,18 +239,24 @@ qint64 EntrySession::confirm()
 
 bool EntrySession::holdsLock()
 {
-    QSqlQuery q = db_.exec(QStringLiteral("SELECT EXISTS (%1), pg_backend_pid()").arg(heldByThisConnection(id_)));
-    if (!q.next()) return false;
-    if (q.value(0).toBool()) return true;
+    if (db_.exists(heldByThisConnection(id_))) return true;
+    return retakeLock();
+}
+
+bool EntrySession::retakeLock()
+{
     // The connection was made anew. The lost one may linger on the server for a while, still
     // holding the lock: it is ended. A lock held by another counter means it is settling the
     // session now.
-    const qint64 backend = q.value(1).toLongLong();
+    QSqlQuery q = db_.exec(QStringLiteral("SELECT pg_backend_pid()"));
+    if (!q.next()) return false;
+    const qint64 backend = q.value(0).toLongLong();
     QDeadlineTimer deadline(3000);
     for (;;) {
         if (pgTrue(db_, QStringLiteral("SELECT pg_try_advisory_lock(%1, %2)").arg(LockClass).arg(id_))) break;
-        q = db_.exec(QStringLiteral("SELECT pid FROM pg_locks WHERE locktype = 'advisory' AND classid = %1 AND objid = %2 "
-                                    "AND objsubid = 2 AND granted").arg(LockClass).arg(id_));
+        q = db_.exec(QStringLiteral("SELECT pid FROM pg_locks WHERE locktype = 'advisory' AND classid = %1 "
+                                    "AND objid = %2 AND objsubid = 2 AND granted AND %3")
+                         .arg(LockClass).arg(id_).arg(ThisDatabase));
         const qint64 holder = q.next() ? q.value(0).toLongLong() : 0;
         if ((holder != 0 && holder != backend_) || deadline.hasExpired()) return false;
         if (holder != 0) db_.exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(holder));
@@ -237,6 +272,7 @@ bool EntrySession::holdsLock()
 void EntrySession::restart()
 {
     if (!lost_) return;
+    unhook();
     if (lockFd_ >= 0) ::close(lockFd_);
     lockFd_ = -1;
     id_ = 0;
@@ -267,6 +303,7 @@ void EntrySession::end(bool linesPending) noexcept
     } catch (const DbError &) {
         // Left for the next opening of the window, which finds the session ended and empty.
     }
+    unhook();
     releaseLock();
     setHere(db_, id_, false);
     id_ = 0;
@@ -274,22 +311,59 @@ void EntrySession::end(bool linesPending) noexcept
 
 // ---- Interrupted entry ----------------------------------------------------------------------
 
+QString InterruptedLines::question() const
+{
+    if (unnamed || operators.isEmpty()) return QStringLiteral("上次有未保存的单据明细%1行，是否恢复？").arg(added);
+    return QStringLiteral("%1于%2录入的%3明细%4行未保存，是否恢复？")
+        .arg(operators.join(u'、'), writtenAt.mid(5, 11), kindName)
+        .arg(added);
+}
+
 InterruptedLines InterruptedEntry::find(Database &db, const DocumentKind &kind)
 {
     InterruptedLines found;
-    QList<qint64> others;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT id FROM lrhh WHERE lx = ? ORDER BY id"), {kind.prefix});
-    while (q.next())
-        if (!isHere(db, q.value(0).toLongLong())) others << q.value(0).toLongLong();
-    if (!others.isEmpty()) {
-        const QSet<qint64> held = heldSessions(db, others);
-        for (qint64 id : others)
+    found.kindName = kind.name;
+    struct Started {
+        QString czy, sj;
+    };
+    QHash<qint64, Started> others;
+    QList<qint64> order;
+    const QString me = session::current().stYhm1;
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    QSqlQuery q = db.exec(QStringLiteral("SELECT id, czy, sj FROM lrhh WHERE lx = ? ORDER BY id"), {kind.prefix});
+    while (q.next()) {
+        const qint64 id = q.value(0).toLongLong();
+        const QString czy = q.value(1).toString(), sj = q.value(2).toString();
+        if (isHere(db, id)) continue;
+        // Another operator's work waits for its author until the day is over.
+        if (!czy.isEmpty() && czy != me && sj.left(10) >= today) continue;
+        others.insert(id, {czy, sj});
+        order << id;
+    }
+    if (!order.isEmpty()) {
+        const QSet<qint64> held = heldSessions(db, order);
+        for (qint64 id : order)
             if (!held.contains(id)) found.sessions << id;
     }
-    q = db.exec(QStringLiteral("SELECT bj, count(*) FROM %1 WHERE bj IN ('dz', 'ds') AND %2 GROUP BY bj")
+    q = db.exec(QStringLiteral("SELECT hh, bj, count(*) FROM %1 WHERE bj IN ('dz', 'ds') AND %2 GROUP BY hh, bj")
                     .arg(kind.lineTable, leftBy(found.sessions)),
                 {kind.prefix});
-    while (q.next()) (q.value(0).toString() == DocFlag::Added ? found.added : found.deleted) = q.value(1).toInt();
+    while (q.next()) {
+        const qint64 hh = q.value(0).toLongLong();
+        const int n = q.value(2).toInt();
+        if (q.value(1).toString() != DocFlag::Added) {
+            found.deleted += n;
+            continue;
+        }
+        found.added += n;
+        const Started s = found.sessions.contains(hh) ? others.value(hh) : Started{};
+        if (s.czy.isEmpty()) {
+            found.unnamed = true;
+            continue;
+        }
+        if (!found.operators.contains(s.czy)) found.operators << s.czy;
+        if (found.writtenAt.isEmpty() || s.sj < found.writtenAt) found.writtenAt = s.sj;
+    }
     return found;
 }
 

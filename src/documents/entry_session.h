@@ -15,6 +15,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class EntrySession {
 public:
@@ -25,8 +26,9 @@ public:
     EntrySession &operator=(const EntrySession &) = delete;
 
     // The session pending lines are written under, started on first use. On PostgreSQL a lost
-    // connection took the lock with it: it is taken again, unless another counter has meanwhile
-    // treated the session as ended, which throws DbError (LostMessage) until restart().
+    // connection took the lock with it: it is taken again as soon as the data layer has
+    // connected anew, before anything else runs on the new connection, unless another counter
+    // has meanwhile treated the session as ended, which throws DbError (LostMessage) until restart().
     qint64 confirm();
     qint64 id() const { return id_; }
     bool lost() const { return lost_; }
@@ -41,6 +43,9 @@ public:
 private:
     void start();
     bool holdsLock();   // shared book
+    bool retakeLock();  // shared book, on a connection that holds none
+    void relock();      // the data layer connected anew
+    void unhook() noexcept;
     void releaseLock() noexcept;
 
     Database &db_;
@@ -49,22 +54,31 @@ private:
     int lockFd_ = -1;   // file book: the descriptor holding this session's byte
     qint64 backend_ = 0;   // shared book: the server process of the connection holding the lock
     bool lost_ = false;
+    int hook_ = 0;   // the data layer's reconnect hook while a shared-book session runs
 };
 
 // What ended sessions of one kind left in its line table: lines added ("dz") and committed lines
 // marked deleted ("ds"). Lines without a session (left by an older program) count with them.
 struct InterruptedLines {
-    QList<qint64> sessions;   // the kind's ended sessions
+    QList<qint64> sessions;   // the kind's ended sessions offered to this operator
     int added = 0, deleted = 0;
+    QString kindName;         // "零售出库单"
+    QStringList operators;    // who wrote the added lines, when the sessions say so
+    QString writtenAt;        // when the earliest of them was started, "yyyy-MM-dd HH:mm:ss"
+    bool unnamed = false;     // some added lines have no session (an older program's)
 
     bool isEmpty() const { return sessions.isEmpty() && added == 0 && deleted == 0; }
-    // The question the entry window asks before taking the added lines back.
-    QString question() const { return QStringLiteral("上次有未保存的单据明细%1行，是否恢复？").arg(added); }
+    // The question the entry window asks before taking the added lines back: whose lines they
+    // are and when they were written, so nobody takes another person's unsaved work for his own.
+    QString question() const;
 };
 
 namespace InterruptedEntry {
 
-// Looks without changing anything; the sessions of this program are never counted.
+// Looks without changing anything; the sessions of this program are never counted. An ended
+// session is offered first to the operator who started it; to any other operator only from the
+// day after it was started, so a colleague at the same computer does not take them for his own
+// while their author may still come back to them.
 InterruptedLines find(Database &db, const DocumentKind &kind);
 
 // In one transaction: the marked deletions are undone ("ds" → "yz") whatever the answer; the

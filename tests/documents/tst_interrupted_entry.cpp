@@ -25,9 +25,13 @@ QString today() { return QDate::currentDate().toString("yyyyMMdd"); }
 // first line deleted, when given) and runs until killed.
 class Counter {
 public:
-    Counter(const BookLocation &where, const QString &prefix, const QString &held, const QStringList &lines)
+    Counter(const BookLocation &where, const QString &prefix, const QString &held, const QStringList &lines,
+            const QString &operatorName = "系统管理员")
     {
         const QString book = where.engine == BookLocation::Engine::SQLite ? where.file : qEnvironmentVariable("MARVODA_TEST_PG");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("CRASH_CHILD_OPERATOR", operatorName);
+        p_.setProcessEnvironment(env);
         p_.start(CRASH_CHILD, QStringList{"enter", book, prefix, held.isEmpty() ? "-" : held} + lines);
         if (!p_.waitForReadyRead(30000) || !p_.readLine().startsWith("ready")) qFatal("the entry process did not start");
     }
@@ -54,6 +58,21 @@ InterruptedLines awaitInterrupted(Database &db, const DocumentKind &kind, int ad
         QThread::msleep(50);
     } while (!deadline.hasExpired());
     return found;
+}
+
+// When the one entry session in the book started, as the offer shows it ("12-13 10:21").
+QString startedAt(Database &db)
+{
+    QSqlQuery q = db.exec("SELECT sj FROM lrhh");
+    return q.next() ? q.value(0).toString().mid(5, 11) : QString();
+}
+
+QString settleAsAnotherCounter(const TestBook &book, const QString &prefix)
+{
+    QProcess other;
+    other.start(CRASH_CHILD, {"settle", TestBook::onPostgres() ? qEnvironmentVariable("MARVODA_TEST_PG") : book.location().file, prefix});
+    other.waitForFinished(30000);
+    return QString::fromLatin1(other.readAllStandardOutput().trimmed());
 }
 
 QStringList pendingLines(Database &db, const QString &table = "cgglc")
@@ -106,7 +125,7 @@ private slots:
         const InterruptedLines found = awaitInterrupted(db, purchase(), 1);
         QCOMPARE(found.sessions.size(), 1);
         QCOMPARE(found.deleted, 0);
-        QCOMPARE(found.question(), QString("上次有未保存的单据明细1行，是否恢复？"));
+        QCOMPARE(found.question(), QString("系统管理员于%1录入的采购入库单明细1行未保存，是否恢复？").arg(startedAt(db)));
 
         DocumentService service(db, purchase());
         {
@@ -229,10 +248,7 @@ private slots:
         const bool lost = settledMeanwhile && TestBook::onPostgres();
         if (lost) QTRY_COMPARE(countRows(book.db(), "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND classid = 27762"), 0);
 
-        QProcess other;
-        other.start(CRASH_CHILD, {"settle", TestBook::onPostgres() ? qEnvironmentVariable("MARVODA_TEST_PG") : book.location().file, "CG"});
-        QVERIFY(other.waitForFinished(30000));
-        QCOMPARE(other.readAllStandardOutput().trimmed(), lost ? QByteArray("taken 1") : QByteArray("taken 0"));
+        QCOMPARE(settleAsAnotherCounter(book, "CG"), lost ? QString("taken 1") : QString("taken 0"));
 
         DocumentService service(db, purchase());
         if (lost) {
@@ -247,6 +263,72 @@ private slots:
         }
         if (settledMeanwhile) buffer.add(line("PVCWT", "1", "3"));
         service.save(headerFor(purchase(), buffer, "一号库"), buffer, true, QDate::currentDate());
+        QCOMPARE(countRows(book.db(), "SELECT count(*) FROM cgglc WHERE bj = 'yz'"), 2);
+        QCOMPARE(pendingLines(book.db()), QStringList());
+    }
+
+    // Lines a killed window left are offered with who wrote them and when: to their author at
+    // once, to another operator only from the next day on, so nobody takes a colleague's
+    // unsaved work for his own while the colleague may still come back for it.
+    void anEndedSessionIsOfferedToItsAuthorFirst_data()
+    {
+        QTest::addColumn<bool>("yesterday");
+        QTest::newRow("written today") << false;
+        QTest::newRow("written yesterday") << true;
+    }
+    void anEndedSessionIsOfferedToItsAuthorFirst()
+    {
+        QFETCH(bool, yesterday);
+        const DocumentKind &retail = documentKind(DocType::Retail);
+        TestBook book;
+        Database &db = book.db();
+        Counter(book.location(), "XS", {}, {"DXG20:3:4.10", "PVCWT:1:3"}, "张三").kill();
+        if (yesterday)
+            db.exec("UPDATE lrhh SET sj = ?", {QDate::currentDate().addDays(-1).toString("yyyy-MM-dd") + " 10:21:00"});
+        const QString question = QString("张三于%1录入的零售出库单明细2行未保存，是否恢复？").arg(startedAt(db));
+
+        session::current().stYhm1 = "张三";
+        QCOMPARE(awaitInterrupted(db, retail, 2).question(), question);
+        session::current().stYhm1 = "系统管理员";
+        const InterruptedLines found = InterruptedEntry::find(db, retail);
+        QCOMPARE(found.added, yesterday ? 2 : 0);
+        if (yesterday) QCOMPARE(found.question(), question);
+        else QVERIFY(found.isEmpty());
+    }
+
+    // The server ends a live counter's connection (a restart, a network drop). The counter
+    // connects again at its next statement or, idle, at the main window's keep-alive, and takes
+    // its session back first: another counter opening the window then finds nothing left over,
+    // and the counter saves its document with all its lines.
+    void aLiveSessionKeepsItsLinesThroughALostConnection_data()
+    {
+        QTest::addColumn<bool>("idle");
+        QTest::newRow("idle, kept alive") << true;
+        QTest::newRow("reading") << false;
+    }
+    void aLiveSessionKeepsItsLinesThroughALostConnection()
+    {
+        if (!TestBook::onPostgres()) QSKIP("a file book's sessions do not depend on a connection");
+        QFETCH(bool, idle);
+        TestBook book;
+        DM1 counter(book.location());
+        QVERIFY(counter.open());
+        Database &db = counter.db();
+        LineBuffer buffer(db, purchase());
+        buffer.startNew("CG" + today() + "001");
+        buffer.add(line("DXG20", "3", "4.1"));
+
+        QSqlQuery q = db.exec("SELECT pg_backend_pid()");
+        QVERIFY(q.next());
+        const qint64 backend = q.value(0).toLongLong();
+        QVERIFY(book.db().exists("SELECT pg_terminate_backend(?)", {backend}));
+        QTRY_VERIFY(!book.db().exists("SELECT 1 FROM pg_stat_activity WHERE pid = ?", {backend}));
+        if (idle) db.keepAlive();
+        else QVERIFY(db.exists("SELECT 1 FROM danwei"));
+
+        QCOMPARE(settleAsAnotherCounter(book, "CG"), QString("taken 0"));
+        buffer.add(line("PVCWT", "1", "3"));
+        DocumentService(db, purchase()).save(headerFor(purchase(), buffer, "一号库"), buffer, true, QDate::currentDate());
         QCOMPARE(countRows(book.db(), "SELECT count(*) FROM cgglc WHERE bj = 'yz'"), 2);
         QCOMPARE(pendingLines(book.db()), QStringList());
     }

@@ -2,12 +2,16 @@
 
 #include "app/data/maintenance_lock.h"
 
+#include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QStringList>
+#include <QThread>
+#include <QUuid>
 
 #include <libpq-fe.h>
 
@@ -55,13 +59,31 @@ bool isRead(const QString &sql)
     return s.startsWith(u"SELECT", Qt::CaseInsensitive);
 }
 
+// A statement that writes rows, the kind a counter sends one at a time (a line, a goods row).
+bool isRowWrite(const QString &sql)
+{
+    const QStringView s = QStringView(sql).trimmed();
+    for (const char16_t *w : {u"INSERT", u"UPDATE", u"DELETE"})
+        if (s.startsWith(QStringView(w), Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+// How long a counter waits for the server to come back to learn whether a save went through:
+// a server restart takes a few seconds.
+constexpr int SettleWaitMs = 15000;
+
 } // namespace
 
 QString Database::bookFileIn(const QString &folder) { return QDir(folder).filePath(QString::fromLatin1(BookFileName)); }
 
 DbError DbError::connectionLost(bool wasWriting, const QString &serverText)
 {
-    DbError e(wasWriting ? LostWhileWriting : LostWhileReading);
+    return connectionLost(wasWriting ? LostWhileWriting : LostWhileReading, serverText);
+}
+
+DbError DbError::connectionLost(const QString &text, const QString &serverText)
+{
+    DbError e(text);
     e.detail_ = serverText;
     e.lost_ = true;
     return e;
@@ -119,7 +141,8 @@ QString BookLocation::describe() const
 
 Database::Database(BookLocation where)
     : where_(std::move(where)),
-      connectionName_(QStringLiteral("book-%1").arg(++connectionCounter))
+      connectionName_(QStringLiteral("book-%1").arg(++connectionCounter)),
+      mark_(QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
 }
 
@@ -183,7 +206,106 @@ bool Database::open(QString *why)
             return fail(MaintenanceLock::BusyMessage);
         }
     }
+    if (generation_ > 1) runReconnectHooks();
     return true;
+}
+
+int Database::addReconnectHook(std::function<void()> hook)
+{
+    reconnectHooks_.emplace(++nextHook_, std::move(hook));
+    return nextHook_;
+}
+
+void Database::removeReconnectHook(int handle) { reconnectHooks_.erase(handle); }
+
+void Database::runReconnectHooks()
+{
+    if (inHooks_) return;
+    inHooks_ = true;
+    // A hook may remove itself (a session found settled): walk a copy.
+    const auto hooks = reconnectHooks_;
+    for (const auto &[handle, hook] : hooks) {
+        Q_UNUSED(handle);
+        try {
+            hook();
+        } catch (const DbError &) {
+        }
+    }
+    inHooks_ = false;
+}
+
+void Database::keepAlive()
+{
+    if (where_.engine != Engine::PostgreSQL || reconnectHooks_.empty() || transactionDepth_ > 0) return;
+    try {
+        exec(QStringLiteral("SELECT 1"));
+    } catch (const DbError &) {
+        // The server is still away; the next tick tries again.
+    }
+}
+
+void Database::guardWrites(int schemaVersion) { guardedVersion_ = schemaVersion; }
+
+void Database::stampCommit()
+{
+    // One row per running program, rewritten by each of its transactions: the server has saved
+    // the transaction exactly when the row holds its number.
+    const qint64 seq = ++commitSeq_;
+    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QVariant version = guardedVersion_;
+    QSqlQuery q = markWritten_
+                      ? exec(QStringLiteral("UPDATE tjbj SET xh = ?, sj = ? WHERE lj = ? AND (SELECT version FROM schema_version) <= ?"),
+                             {seq, now, mark_, version})
+                      : exec(QStringLiteral("INSERT INTO tjbj (lj, xh, sj) SELECT ?, ?, ? FROM schema_version WHERE version <= ?"),
+                             {mark_, seq, now, version});
+    if (q.numRowsAffected() == 1) {
+        markWritten_ = true;
+        return;
+    }
+    QSqlQuery v = exec(QStringLiteral("SELECT version FROM schema_version"));
+    if (!v.next() || v.value(0).toInt() > guardedVersion_) throw DbError(DbError::NewerBook);
+    // The row went with a clearing of old marks: written anew.
+    exec(QStringLiteral("INSERT INTO tjbj (lj, xh, sj) VALUES (?, ?, ?)"), {mark_, seq, now});
+    markWritten_ = true;
+}
+
+std::optional<bool> Database::savedMark(qint64 seq)
+{
+    try {
+        connection();
+        QSqlQuery q = exec(QStringLiteral("SELECT xh FROM tjbj WHERE lj = ?"), {mark_});
+        markWritten_ = q.next();
+        return markWritten_ && q.value(0).toLongLong() == seq;
+    } catch (const DbError &e) {
+        if (!e.isConnectionLost()) throw;
+        return std::nullopt;
+    }
+}
+
+void Database::settleLostCommit()
+{
+    const qint64 seq = commitSeq_;
+    QDeadlineTimer deadline(SettleWaitMs);
+    for (;;) {
+        const std::optional<bool> saved = savedMark(seq);
+        if (saved) {
+            if (*saved) return;
+            throw DbError::connectionLost(true, QStringLiteral("connection lost at commit; not saved"));
+        }
+        if (deadline.hasExpired()) break;
+        QThread::msleep(250);
+    }
+    unknownCommit_ = seq;
+    throw DbError::connectionLost(DbError::LostUnknown, QStringLiteral("connection lost at commit; outcome unknown"));
+}
+
+void Database::settleUnknownCommit()
+{
+    if (!unknownCommit_) return;
+    const std::optional<bool> saved = savedMark(*unknownCommit_);
+    if (!saved) throw DbError::connectionLost(true, QStringLiteral("still unreachable after a lost commit"));
+    unknownCommit_.reset();
+    if (*saved) throw DbError(DbError::EarlierSaved);
 }
 
 void Database::disconnect()
@@ -277,9 +399,20 @@ QSqlQuery Database::exec(const QString &sql, std::initializer_list<QVariant> val
     return exec(sql, QVariantList(values));
 }
 
+template <class Run>
+decltype(auto) Database::asOneWrite(const QString &sql, Run run)
+{
+    if (transactionDepth_ > 0 || guardedVersion_ == 0 || where_.engine != Engine::PostgreSQL || !isRowWrite(sql))
+        return run();
+    Transaction tx(*this);
+    decltype(auto) result = run();
+    tx.commit();
+    return result;
+}
+
 QSqlQuery Database::exec(const QString &sql, const QVariantList &values)
 {
-    return readAgainIfLost(sql, [&] {
+    return asOneWrite(sql, [&] { return readAgainIfLost(sql, [&] {
         if (values.isEmpty()) {
             // Nothing to bind: run it directly (PostgreSQL cannot prepare schema statements).
             QSqlQuery q = newQuery();
@@ -290,7 +423,7 @@ QSqlQuery Database::exec(const QString &sql, const QVariantList &values)
         for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
         run(q);
         return q;
-    });
+    }); });
 }
 
 QSqlQuery &Database::execCached(const QString &sql, std::initializer_list<QVariant> values)
@@ -312,7 +445,7 @@ void Database::insertCached(const QString &table, const QList<std::pair<QString,
 
 QSqlQuery &Database::execCached(const QString &sql, const QVariantList &values)
 {
-    return readAgainIfLost(sql, [&]() -> QSqlQuery & {
+    return asOneWrite(sql, [&]() -> QSqlQuery & { return readAgainIfLost(sql, [&]() -> QSqlQuery & {
         if (!isOpen()) connection();   // a statement kept from a closed connection is gone
         auto it = cached_.find(sql);
         if (it == cached_.end()) it = cached_.emplace(sql, std::make_unique<QSqlQuery>(prepare(sql))).first;
@@ -322,7 +455,7 @@ QSqlQuery &Database::execCached(const QString &sql, const QVariantList &values)
         for (const QVariant &v : values) q.bindValue(i++, v);
         run(q);
         return q;
-    });
+    }); });
 }
 
 bool Database::exists(const QString &sql, std::initializer_list<QVariant> values)
@@ -342,18 +475,20 @@ qint64 Database::insert(const QString &table, const QList<std::pair<QString, QVa
     QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(u','), marks.join(u','));
     const bool returning = where_.engine == Engine::PostgreSQL;
     if (returning) sql += QStringLiteral(" RETURNING id");
-    QSqlQuery q = prepare(sql);
-    int i = 0;
-    for (const auto &[col, value] : values) {
-        Q_UNUSED(col);
-        q.bindValue(i++, value);
-    }
-    run(q);
-    if (returning) {
-        if (!q.next()) throw DbError(QStringLiteral("新记录没有返回编号"));
-        return q.value(0).toLongLong();
-    }
-    return q.lastInsertId().toLongLong();
+    return asOneWrite(sql, [&] {
+        QSqlQuery q = prepare(sql);
+        int i = 0;
+        for (const auto &[col, value] : values) {
+            Q_UNUSED(col);
+            q.bindValue(i++, value);
+        }
+        run(q);
+        if (returning) {
+            if (!q.next()) throw DbError(QStringLiteral("新记录没有返回编号"));
+            return q.value(0).toLongLong();
+        }
+        return q.lastInsertId().toLongLong();
+    });
 }
 
 void Database::update(const QString &table, qint64 id, const QList<std::pair<QString, QVariant>> &values)
@@ -403,6 +538,8 @@ QString Database::amountType() const
 Transaction::Transaction(Database &db) : db_(db)
 {
     if (db_.transactionDepth_ == 0) {
+        // A write whose reply was lost is settled before anything else is written.
+        db_.settleUnknownCommit();
         const auto begin = [this] {
             QSqlDatabase c = db_.connection();
             if (db_.engine() == Database::Engine::SQLite) {
@@ -442,19 +579,35 @@ Transaction::~Transaction()
 void Transaction::commit()
 {
     if (done_) return;
-    done_ = true;
-    --db_.transactionDepth_;
-    if (db_.transactionDepth_ > 0) return;
+    if (db_.transactionDepth_ > 1) {
+        done_ = true;
+        --db_.transactionDepth_;
+        return;
+    }
     // The connection it began on is gone (and with it the transaction): nothing was saved.
-    if (!db_.isOpen() || db_.generation_ != db_.transactionGeneration_)
+    if (!db_.isOpen() || db_.generation_ != db_.transactionGeneration_) {
+        done_ = true;
+        --db_.transactionDepth_;
         throw DbError::connectionLost(true, QStringLiteral("connection lost before commit"));
-    QSqlDatabase c = db_.connection();
+    }
     if (db_.innerFailed_) {
-        c.rollback();
+        done_ = true;
+        --db_.transactionDepth_;
+        db_.connection().rollback();
         throw DbError(QStringLiteral("操作未完成，已全部撤销"));
     }
+    // Still inside the transaction: a refusal here rolls it back through the destructor.
+    if (db_.guardedVersion_ > 0) db_.stampCommit();
+    done_ = true;
+    --db_.transactionDepth_;
+    QSqlDatabase c = db_.connection();
     if (!c.commit()) {
         const DbError e = failure(c.lastError(), c.driver());
+        if (e.isConnectionLost() && db_.guardedVersion_ > 0) {
+            // The server may have saved it before the connection broke: asked, not guessed.
+            db_.settleLostCommit();
+            return;
+        }
         if (db_.isOpen()) c.rollback();
         throw e;
     }

@@ -6,8 +6,11 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <stdexcept>
 #include <utility>
@@ -20,8 +23,19 @@ public:
     // The connection to the shop's server broke: the operator reads what became of his command,
     // the server's own words stay in detail() for a technician.
     static DbError connectionLost(bool wasWriting, const QString &serverText);
+    static DbError connectionLost(const QString &text, const QString &serverText);
     static inline const QString LostWhileWriting = QStringLiteral("与服务器的连接中断，本次操作未保存，请重试！");
     static inline const QString LostWhileReading = QStringLiteral("与服务器的连接中断，请稍后重试！");
+    // The connection broke after the server was asked to save, and did not come back to say
+    // whether it had: the next write first finds out.
+    static inline const QString LostUnknown =
+        QStringLiteral("与服务器的连接中断，无法确认本次操作是否已保存，请在连接恢复后查看，勿重复录入！");
+    // The write whose reply was lost had been saved; the command now given was not carried out,
+    // so nothing is booked twice.
+    static inline const QString EarlierSaved =
+        QStringLiteral("连接中断前的上一次操作已经保存，本次操作未执行，请查看后再继续！");
+    // The book was upgraded by a newer program (here, or at another counter meanwhile).
+    static inline const QString NewerBook = QStringLiteral("账套版本高于本程序，请先升级本程序！");
 
     QString text() const { return QString::fromStdString(what()); }
     // What a technician needs beyond text(); empty for most refusals.
@@ -31,6 +45,8 @@ public:
     const QString &code() const { return code_; }
     // A unique index refused the row: another counter took the same document number.
     bool isUniqueViolation() const;
+    // The login may not change the book's tables (a counter's login on the shop's server).
+    bool isPermissionDenied() const { return code_ == u"42501"; }
     // The engine gave up on this transaction to let another go on (deadlock, serialization):
     // running the whole operation again succeeds.
     bool isRetryable() const;
@@ -118,6 +134,24 @@ public:
     QString idColumnDefinition() const;                      // generated, increasing ids
     QString amountType() const;                              // Decimal raw count
 
+    // Run on every connection made anew, first thing, before any other statement of the
+    // program: what the server kept for the old connection (an entry session's lock) is
+    // taken again. A hook's DbError is left for the next statement to meet.
+    int addReconnectHook(std::function<void()> hook);
+    void removeReconnectHook(int handle);
+    // A counter that has been idle finds a lost connection now rather than at the next key
+    // press, so what it holds on the server is taken back quickly. Never throws.
+    void keepAlive();
+
+    // From now on every write carries this program's mark and the schema version it was made
+    // for (set once the book is open at that version): a write into a book another program has
+    // upgraded meanwhile is refused whole (DbError::NewerBook), and a write whose reply the
+    // network lost is looked up after reconnecting, so it is reported as saved or as not saved,
+    // never guessed. On the shared book a single row write outside a transaction runs in one of
+    // its own for the same reason.
+    void guardWrites(int schemaVersion);
+    int guardedVersion() const { return guardedVersion_; }
+
 private:
     QSqlQuery newQuery();
     QSqlQuery prepareOnce(const QString &sql);
@@ -125,6 +159,14 @@ private:
     // connects again and runs the read once more, unseen by the operator.
     template <class Run>
     auto readAgainIfLost(const QString &sql, Run run) -> decltype(run());
+    // Runs a row write outside any transaction in one of its own on the shared book (see guardWrites).
+    template <class Run>
+    decltype(auto) asOneWrite(const QString &sql, Run run);
+    void stampCommit();             // inside the transaction, just before COMMIT
+    void settleLostCommit();        // COMMIT sent, reply lost: returns when it was saved
+    std::optional<bool> savedMark(qint64 seq);   // nullopt: the server is still out of reach
+    void settleUnknownCommit();     // before the next transaction
+    void runReconnectHooks();
 
     BookLocation where_;
     QString connectionName_;
@@ -133,6 +175,14 @@ private:
     int generation_ = 0;             // counts the connections opened
     int transactionGeneration_ = 0;  // the connection the open transaction began on
     bool innerFailed_ = false;
+    std::map<int, std::function<void()>> reconnectHooks_;
+    int nextHook_ = 0;
+    bool inHooks_ = false;
+    int guardedVersion_ = 0;
+    QString mark_;                   // this program's row of the commit marks
+    qint64 commitSeq_ = 0;           // the last transaction stamped
+    bool markWritten_ = false;       // the row exists in the book
+    std::optional<qint64> unknownCommit_;   // a commit whose outcome could not yet be learnt
     friend class Transaction;
 };
 

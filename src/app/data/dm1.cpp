@@ -2,6 +2,7 @@
 
 #include "app/data/schema.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,14 +26,26 @@ void DM1::setCurrent(DM1 *dm) { currentDm = dm; }
 bool DM1::open(QString *why)
 {
     db_->disconnect();
+    db_->guardWrites(0);
     if (!db_->open(why)) return false;
-    if (schema::version(*db_) < 1) {
-        if (why) *why = QStringLiteral("不是本软件的账套");
+    const int found = schema::version(*db_);
+    if (found < 1 || found > schema::CurrentVersion) {
+        // A newer program's book is left exactly as it is: this one does not know its tables.
+        if (why) *why = found < 1 ? QStringLiteral("不是本软件的账套") : DbError::NewerBook;
         db_->disconnect();
         return false;
     }
     try {
-        schema::upgrade(*db_);
+        try {
+            schema::upgrade(*db_);
+        } catch (const DbError &e) {
+            if (!e.isPermissionDenied()) throw;
+            throw DbError(schema::UpgradeByServerMessage);
+        }
+        db_->guardWrites(schema::CurrentVersion);
+        // Marks of programs long gone; a program still running writes its own anew.
+        db_->exec(QStringLiteral("DELETE FROM tjbj WHERE sj < ?"),
+                  {QDateTime::currentDateTime().addDays(-7).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
         QSqlQuery q = db_->exec(QStringLiteral("SELECT mczc FROM danwei ORDER BY id"));
         if (!q.next()) {
             if (why) *why = QStringLiteral("缺少公司信息");
@@ -40,9 +53,33 @@ bool DM1::open(QString *why)
         }
     } catch (const DbError &e) {
         if (why) *why = e.text();
+        // A book refused is let go: a connection left open would count as a counter in the
+        // way of the upgrade the operator is told to run.
+        db_->disconnect();
         return false;
     }
     return true;
+}
+
+bool upgradeBook(const BookLocation &where, QString *what)
+{
+    auto say = [&](const QString &text, bool ok) {
+        if (what) *what = text;
+        return ok;
+    };
+    Database db(where);
+    QString why;
+    if (!db.open(&why)) return say(why, false);
+    const int found = schema::version(db);
+    if (found < 1) return say(QStringLiteral("不是本软件的账套"), false);
+    if (found > schema::CurrentVersion) return say(DbError::NewerBook, false);
+    if (found == schema::CurrentVersion) return say(QStringLiteral("账套已是第%1版，无需升级").arg(found), true);
+    try {
+        schema::upgrade(db);
+    } catch (const DbError &e) {
+        return say(e.text(), false);
+    }
+    return say(QStringLiteral("账套已从第%1版升级到第%2版").arg(found).arg(schema::CurrentVersion), true);
 }
 
 bool createBook(const BookLocation &where, const QString &adminPassword, QString *why)

@@ -27,5 +27,11 @@ private:
 
 inline Database &book() { return DM1::current()->db(); }
 
+// Brings the book at the location up to this program's schema version, for the server's owner
+// after an update (`marvoda --upgrade-database --postgres "…"`). False with *what when it is
+// refused (newer than this program, other counters connected, not a book); *what otherwise says
+// what was done.
+bool upgradeBook(const BookLocation &where, QString *what);
+
 // Makes a new book at the location: refuses when one is already there. False with *why.
 bool createBook(const BookLocation &where, const QString &adminPassword, QString *why);

@@ -2,9 +2,11 @@
 
 #include "app/password.h"
 
+#include <QDeadlineTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <QThread>
 
 namespace schema {
 
@@ -133,6 +135,9 @@ QList<Table> makeTables()
         // The entry sessions pending lines belong to: one per entry window while it runs, with
         // the number prefix of its kind, its operator and when it started.
         {"lrhh", {{"lx", T}, {"czy", T}, {"sj", T}}, {}, {}, ProgramOnly},
+        // One row per running program on the book: each of its write transactions writes its own
+        // number here, so after a lost reply the program can learn whether the server saved it.
+        {"tjbj", {{"lj", T}, {"xh", I}, {"sj", T}}, {}, {"lj"}, ProgramOnly},
         // Who did what to the book: approvals, un-approvals, deletions, zeroing, grants, restores.
         {"czrz", {{"sj", T}, {"czy", T}, {"cz", T}, {"dh", T}, {"nr", T}}, {{"sj"}, {"dh"}}, {}, ProgramOnly},
         {"kctj",
@@ -223,9 +228,26 @@ const QStringList &dateColumns()
 
 void upgrade(Database &db)
 {
-    const int from = version(db);
-    if (from >= CurrentVersion || from < 1) return;
+    const int seen = version(db);
+    if (seen >= CurrentVersion || seen < 1) return;
     Transaction tx(db);
+    int from = CurrentVersion;
+    if (db.engine() == Database::Engine::PostgreSQL) {
+        // Counters opening the book meanwhile wait here and find it upgraded; one already in
+        // it would go on writing under the old tables, so none may be.
+        db.exec(QStringLiteral("LOCK TABLE schema_version IN ACCESS EXCLUSIVE MODE"));
+        from = version(db);
+        if (from >= CurrentVersion) {
+            tx.commit();
+            return;
+        }
+        // A counter that has just quit leaves the server's list a moment later.
+        int others = otherConnections(db);
+        for (QDeadlineTimer gone(3000); others > 0 && !gone.hasExpired(); others = otherConnections(db)) QThread::msleep(100);
+        if (others > 0) throw DbError(UpgradeBlockedMessage.arg(others));
+    } else {
+        from = version(db);
+    }
     // Version 2: the operation log.
     if (from < 2) createTable(db, *table(QStringLiteral("czrz")));
     // Version 3: the statistics' covering indexes on the three detail ledgers (4th onwards),
@@ -271,8 +293,18 @@ void upgrade(Database &db)
                 if (goodsNameColumns().contains(QLatin1String(c.name)))
                     db.exec(QStringLiteral("UPDATE %1 SET %2 = '' WHERE %2 IS NULL").arg(QLatin1String(t.name), QLatin1String(c.name)));
     }
+    // Version 8: the marks by which a program learns whether a save whose reply was lost went through.
+    if (from < 8 && !db.connection().tables().contains(QStringLiteral("tjbj"))) createTable(db, *table(QStringLiteral("tjbj")));
     db.exec(QStringLiteral("UPDATE schema_version SET version = ?"), {CurrentVersion});
     tx.commit();
+}
+
+int otherConnections(Database &db)
+{
+    if (db.engine() != Database::Engine::PostgreSQL) return 0;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                         "AND pid <> pg_backend_pid() AND backend_type = 'client backend'"));
+    return q.next() ? q.value(0).toInt() : 0;
 }
 
 int version(Database &db)

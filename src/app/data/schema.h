@@ -10,7 +10,7 @@
 namespace schema {
 
 // A book made by this program carries its schema version; later versions upgrade in place.
-constexpr int CurrentVersion = 6;
+constexpr int CurrentVersion = 8;
 
 enum class ColumnKind {
     Text,     // names, codes, dates "yyyy-mm-dd", flags
@@ -61,7 +61,18 @@ void create(Database &db, const QString &adminPassword);
 int version(Database &db);
 
 // Brings a book of an older version up to CurrentVersion in place, in one transaction; a
-// current book is left alone. Throws DbError when a step is refused.
+// current book is left alone. Throws DbError when a step is refused, and, on the shop's server,
+// when other counters are connected (UpgradeBlockedMessage): they would go on writing under the
+// old tables.
 void upgrade(Database &db);
+
+inline const QString UpgradeBlockedMessage =
+    QStringLiteral("服务器账套需要升级，但还有%1个连接正在使用本账套，请先退出其他终端上的本软件，再重新打开！");
+// A counter's login may not change tables: the server's owner upgrades the book.
+inline const QString UpgradeByServerMessage =
+    QStringLiteral("服务器账套版本低于本程序，请在服务器上运行 tools/server.sh 升级账套后再打开！");
+
+// Other sessions connected to the shop's server book (other counters, tools); 0 for a file book.
+int otherConnections(Database &db);
 
 } // namespace schema

@@ -98,6 +98,8 @@ std::optional<Options> parse(const QStringList &args, QString *why)
             if (!value(o.fromBook)) return std::nullopt;
         } else if (a == u"--create-database") {
             o.createDatabase = true;
+        } else if (a == u"--upgrade-database") {
+            o.upgradeDatabase = true;
         } else {
             if (why) *why = QStringLiteral("不认识的参数：") + a;
             return std::nullopt;
@@ -129,6 +131,14 @@ int createDatabase(const Options &o)
     }
     std::printf("%s\n", qPrintable(QStringLiteral("已创建账套：") + where.describe()));
     return 0;
+}
+
+int upgradeDatabase(const Options &o)
+{
+    QString what;
+    const bool ok = upgradeBook(locationOf(o), &what);
+    std::fprintf(ok ? stdout : stderr, "%s\n", qPrintable(what));
+    return ok ? 0 : 1;
 }
 
 void installChineseLook()
@@ -228,7 +238,8 @@ int main(int argc, char **argv, const Wiring &wire)
 {
     QStringList args;
     for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
-    if (args.contains(QStringLiteral("--create-database")) || args.contains(QStringLiteral("--take-over"))) {
+    if (args.contains(QStringLiteral("--create-database")) || args.contains(QStringLiteral("--take-over")) ||
+        args.contains(QStringLiteral("--upgrade-database"))) {
         // Making a book needs no display: it must work on a machine without one.
         QCoreApplication app(argc, argv);
         QString why;
@@ -238,6 +249,7 @@ int main(int argc, char **argv, const Wiring &wire)
             return 2;
         }
         if (!o->takeOver.isEmpty() && takeOverHooks().command) return takeOverHooks().command(o->takeOver, locationOf(*o));
+        if (o->upgradeDatabase) return upgradeDatabase(*o);
         return createDatabase(*o);
     }
     Application app(argc, argv);

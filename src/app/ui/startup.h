@@ -21,6 +21,7 @@ struct Options {
     QString adminPassword;
     QString takeOver;         // --take-over FILE: a new book from an Access book
     QString fromBook;         // with --create-database --postgres: a file book moved into the new one
+    bool upgradeDatabase = false;   // --upgrade-database: the book's schema brought up to date, no window
     int splashMs = 1000;
 };
 
@@ -34,6 +35,10 @@ void setBookLoader(BookLoader load);
 
 // Makes a new book: 0 on success, otherwise 1 with a one-line reason on standard error.
 int createDatabase(const Options &o);
+
+// Upgrades the book in place (the server's owner after an update): 0 when it is current
+// afterwards, otherwise 1 with the reason on standard error.
+int upgradeDatabase(const Options &o);
 
 // Qt's own Chinese texts for standard buttons, and Chinese fonts for the names layouts use.
 void installChineseLook();

@@ -290,6 +290,14 @@ void TFmain1::buildStatusBar()
     clock_->setInterval(1000);
     connect(clock_, &QTimer::timeout, this, &TFmain1::tick);
     clock_->start();
+    // An idle counter whose connection to the server broke takes its entry sessions back within
+    // seconds, before another counter could take their lines for left over.
+    keepAlive_ = new QTimer(this);
+    keepAlive_->setInterval(KeepAliveMs);
+    connect(keepAlive_, &QTimer::timeout, this, [] {
+        if (DM1::current()) DM1::current()->db().keepAlive();
+    });
+    keepAlive_->start();
 }
 
 void TFmain1::tick()
@@ -302,13 +310,16 @@ void TFmain1::tick()
 
 void TFmain1::closeEvent(QCloseEvent *e)
 {
-    // The book is let go before asking, so a backup taken now copies a closed, consistent file;
-    // the next statement reopens it if the operator stays.
-    if (DM1::current()) DM1::current()->db().disconnect();
+    // Asked before the book is let go: on the shop's server the connection holds the open entry
+    // windows' sessions, and another counter must not take their lines while the operator
+    // decides to stay.
     if (!prompt().confirm(QStringLiteral("确定要退出本系统吗？"))) {
         e->ignore();
         return;
     }
+    keepAlive_->stop();
+    // Let go now, so a backup taken copies a closed, consistent file.
+    if (DM1::current()) DM1::current()->db().disconnect();
     if (prompt().yesNo(QStringLiteral("退出时需要备份数据吗？")) && backup_) backup_();
     clock_->stop();
     e->accept();

@@ -70,5 +70,7 @@ private:
     std::function<void()> backup_;
     QList<QLabel *> panels_;
     QTimer *clock_ = nullptr;
+    QTimer *keepAlive_ = nullptr;
+    static constexpr int KeepAliveMs = 3000;
     QAction *navigationCheck_ = nullptr;
 };

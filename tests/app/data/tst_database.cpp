@@ -1,6 +1,7 @@
 #include "app/data/dm1.h"
 #include "app/data/schema.h"
 #include "app/text/decimal.h"
+#include "commit_cutter.h"
 #include "test_book.h"
 #include "test_main.h"
 
@@ -41,7 +42,7 @@ private slots:
             {"zu", "spid1 spid2 xs sl"}, {"chai", "spid1 spid2 xs sl"},
             {"szfx", "id rq lb xm se ze jsr bz"},
             {"cghz", ""}, {"xshz", ""}, {"xstj3", ""}, {"rkhz", ""}, {"kctj", ""},
-            {"czrz", "id sj czy cz dh nr"}, {"lrhh", "id lx czy sj"},
+            {"czrz", "id sj czy cz dh nr"}, {"lrhh", "id lx czy sj"}, {"tjbj", "id lj xh sj"},
         };
         TestBook book;
         const QStringList tables = book.db().connection().tables();
@@ -323,24 +324,15 @@ private slots:
         }
         QCOMPARE(units("吨"), 0);
 
-        // A write outside any transaction: preparing it runs nothing, so a lost connection met
-        // there is opened again and the write runs once.
+        // A write outside any transaction runs in one of its own, whose BEGIN meets the lost
+        // connection before the write is sent: it runs once, on a new connection.
         cut();
         db.insert("dw", {{"dw", "箱"}});
         QCOMPARE(units("箱"), 1);
-        // One sent whole may or may not have run when the connection broke: refused, never run
-        // a second time; the next command works.
         cut();
-        const QString rename = "UPDATE dw SET dw = '盒' WHERE dw = '箱'";
-        try {
-            db.exec(rename);
-            QFAIL("a write on a lost connection must be refused");
-        } catch (const DbError &e) {
-            QVERIFY(lostWhileWriting(e));
-        }
-        QCOMPARE(units("盒"), 0);
-        db.exec(rename);
+        db.exec("UPDATE dw SET dw = '盒' WHERE dw = '箱'");
         QCOMPARE(units("盒"), 1);
+        QCOMPARE(units("箱"), 0);
 
         // A transaction that begins on a lost connection begins on a new one.
         cut();
@@ -350,6 +342,136 @@ private slots:
             t.commit();
         }
         QCOMPARE(units("吨"), 1);
+    }
+
+    // The connection breaks after the client has sent COMMIT and before the reply reaches it:
+    // the program asks the book after reconnecting. Saved, the operation returns as saved
+    // (a retry would book it twice); not saved, it says so and the retry books it once. The
+    // same for a single row written outside any transaction.
+    void aReplyLostAfterCommitIsAskedNotGuessed_data()
+    {
+        QTest::addColumn<int>("cut");
+        QTest::addColumn<bool>("single");
+        QTest::newRow("saved, transaction") << int(CommitCutter::Cut::AfterServer) << false;
+        QTest::newRow("not saved, transaction") << int(CommitCutter::Cut::BeforeServer) << false;
+        QTest::newRow("saved, single row") << int(CommitCutter::Cut::AfterServer) << true;
+        QTest::newRow("not saved, single row") << int(CommitCutter::Cut::BeforeServer) << true;
+    }
+    void aReplyLostAfterCommitIsAskedNotGuessed()
+    {
+        if (!TestBook::onPostgres()) QSKIP("an embedded book has no reply to lose");
+        QFETCH(int, cut);
+        QFETCH(bool, single);
+        const bool saved = cut == int(CommitCutter::Cut::AfterServer);
+        TestBook book;
+        CommitCutter relay(book.location());
+        DM1 counter(relay.location());
+        QVERIFY(counter.open());
+        Database &db = counter.db();
+        const auto units = [&](const QString &name) {
+            QSqlQuery q = book.db().exec("SELECT count(*) FROM dw WHERE dw = ?", {name});
+            return q.next() ? q.value(0).toInt() : -1;
+        };
+        const auto write = [&] {
+            if (single) {
+                db.insert("dw", {{"dw", "吨"}});
+                return;
+            }
+            Transaction t(db);
+            db.insert("dw", {{"dw", "吨"}});
+            db.insert("lb", {{"lb", "钢材"}});
+            t.commit();
+        };
+        db.insert("dw", {{"dw", "米"}});   // an earlier write: its mark is in the book already
+
+        relay.cutNextCommit(CommitCutter::Cut(cut));
+        QString told;
+        try {
+            write();
+        } catch (const DbError &e) {
+            QVERIFY(e.isConnectionLost());
+            told = e.text();
+        }
+        QVERIFY(relay.cutDone());
+        QCOMPARE(told, saved ? QString() : DbError::LostWhileWriting);
+        QCOMPARE(units("吨"), saved ? 1 : 0);
+        if (!saved) write();   // what the operator does when told it was not saved
+        QCOMPARE(units("吨"), 1);
+        QCOMPARE(units("米"), 1);
+        // The next lost reply is told apart from this one.
+        relay.cutNextCommit(CommitCutter::Cut::BeforeServer);
+        QVERIFY_THROWS_EXCEPTION(DbError, db.insert("dw", {{"dw", "箱"}}));
+        QCOMPARE(units("箱"), 0);
+    }
+
+    // A program never writes into a book of a newer version than its own: not at opening (the
+    // book stays exactly as it is), and not after another program upgraded it meanwhile.
+    void aNewerBookIsNeverWritten()
+    {
+        TestBook book;
+        Database other(book.location());
+        QVERIFY(other.open());
+        other.exec("UPDATE schema_version SET version = ?", {schema::CurrentVersion + 1});
+        const auto marks = [&] {
+            QSqlQuery q = other.exec("SELECT count(*), coalesce(sum(xh), 0) FROM tjbj");
+            return q.next() ? q.value(0).toString() + u'/' + q.value(1).toString() : QString();
+        };
+        const QString marked = marks();
+
+        // Still running: the write that follows the upgrade is refused whole.
+        try {
+            Transaction t(book.db());
+            book.db().insert("lb", {{"lb", "钢材"}});
+            t.commit();
+            QFAIL("a write into a newer book must be refused");
+        } catch (const DbError &e) {
+            QCOMPARE(e.text(), DbError::NewerBook);
+        }
+        if (TestBook::onPostgres()) QVERIFY_THROWS_EXCEPTION(DbError, book.db().insert("lb", {{"lb", "木材"}}));
+        QVERIFY(!other.exists("SELECT 1 FROM lb"));
+
+        // Opened anew: refused, nothing written.
+        book.db().disconnect();
+        DM1 reopened(book.location());
+        QString why;
+        QVERIFY(!reopened.open(&why));
+        QCOMPARE(why, DbError::NewerBook);
+        QString what;
+        QVERIFY(!upgradeBook(book.location(), &what));
+        QCOMPARE(what, DbError::NewerBook);
+        QCOMPARE(schema::version(other), schema::CurrentVersion + 1);
+        QCOMPARE(marks(), marked);
+    }
+
+    // A shared book is not upgraded while another counter is connected: the operator is told
+    // how many and what to do, and the book stays at its version until they have gone.
+    void aSharedBookIsUpgradedOnlyWhenAlone()
+    {
+        if (!TestBook::onPostgres()) QSKIP("an embedded book has no other counters to count");
+        TestBook book;
+        book.db().disconnect();
+        {
+            Database older(book.location());   // as a version-7 program left it
+            QVERIFY(older.open());
+            older.exec("DROP TABLE tjbj");
+            older.exec("UPDATE schema_version SET version = 7");
+        }
+        QString what;
+        {
+            Database counter(book.location());
+            QVERIFY(counter.open());
+            DM1 opening(book.location());
+            QVERIFY(!opening.open(&what));
+            QCOMPARE(what, schema::UpgradeBlockedMessage.arg(1));
+            QVERIFY(!upgradeBook(book.location(), &what));
+            QCOMPARE(what, schema::UpgradeBlockedMessage.arg(1));
+            QCOMPARE(schema::version(counter), 7);
+        }
+        QVERIFY2(upgradeBook(book.location(), &what), qPrintable(what));
+        QCOMPARE(what, QString("账套已从第7版升级到第%1版").arg(schema::CurrentVersion));
+        QVERIFY(book.dm().open());
+        QCOMPARE(schema::version(book.db()), schema::CurrentVersion);
+        book.db().insert("lb", {{"lb", "钢材"}});
     }
 
     void openingRefusesWhatIsNotABook()

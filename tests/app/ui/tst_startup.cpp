@@ -327,7 +327,9 @@ private slots:
         main.close();
         QVERIFY(main.isVisible());
         QCOMPARE(p.texts(), QStringList{"确定要退出本系统吗？"});
-        QVERIFY(book.db().exists("SELECT 1 FROM danwei"));   // the book reopens by itself
+        // Not let go while the operator decided: on the shop's server the connection holds the
+        // open entry windows' sessions, which another counter would otherwise take as ended.
+        QVERIFY(book.db().isOpen());
 
         p.clear();
         p.answer(true);   // quit
@@ -336,6 +338,7 @@ private slots:
         QVERIFY(!main.isVisible());
         QCOMPARE(p.texts(), (QStringList{"确定要退出本系统吗？", "退出时需要备份数据吗？"}));
         QCOMPARE(backups, 1);
+        QVERIFY(!book.db().isOpen());   // the backup copied a closed book
     }
 };
 

@@ -5,6 +5,7 @@
 //   number prefix, takes up the held document HELD ("-": a new one) and marks its first line
 //   deleted, adds the lines, says "ready" and waits to be killed. BOOK is a file, or the
 //   PostgreSQL conninfo when it holds "dbname=".
+//   The operator is CRASH_CHILD_OPERATOR, or the built-in one.
 //   crash_child settle BOOK PREFIX: opens that kind's entry window as another counter would,
 //   takes what interrupted entries left, says "taken N" and ends without saving.
 #include "app/data/dm1.h"
@@ -74,7 +75,7 @@ int settle(const QStringList &args)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    session::current().stYhm1 = QStringLiteral("系统管理员");
+    session::current().stYhm1 = qEnvironmentVariable("CRASH_CHILD_OPERATOR", QStringLiteral("系统管理员"));
     const QStringList args = QCoreApplication::arguments();
     if (args.size() > 1 && args[1] == u"enter") return enter(args);
     if (args.size() > 1 && args[1] == u"settle") return settle(args);
