@@ -144,7 +144,8 @@ private slots:
             return p.exitCode();
         };
         QCOMPARE(run({"--take-over", fixture(), "--data-dir", dir.path()}), 0);
-        QVERIFY2(out.contains("cgglz\t6\t6\thjsl 100000000000005.3455 / 100000000000005.3455"), qPrintable(out));
+        // Two of the six purchases share a number and come over as one.
+        QVERIFY2(out.contains("cgglz\t6\t5\thjsl 100000000000005.3455 / 100000000000005.3455"), qPrintable(out));
         QVERIFY(out.contains("报告已保存为 "));
         QCOMPARE(run({"--take-over", fixture(), "--data-dir", dir.path()}), 1);
         QVERIFY2(err.contains("账套已存在，不可覆盖："), qPrintable(err));
