@@ -11,8 +11,8 @@
 
 #include <optional>
 
-// The held document is no longer as this window took it up: another counter saved it, changed a
-// line of it or settled a payment on it. Nothing was written; the window shows the book's version.
+// The held document is no longer as this window took it up: another counter saved it or changed
+// a line of it. Nothing was written; the window shows the book's version.
 class DocumentChanged : public DbError {
 public:
     explicit DocumentChanged(const QString &dh)
