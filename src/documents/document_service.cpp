@@ -9,10 +9,34 @@
 #include <QSqlRecord>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 // A counter that keeps losing the race for a number or a lock gives up after this many tries.
 constexpr int MaxAttempts = 20;
+
+bool sameHeader(const DocumentHeader &a, const DocumentHeader &b)
+{
+    return a.dh == b.dh && a.rq == b.rq && a.kdrq == b.kdrq && a.fields == b.fields && a.jsr == b.jsr && a.bz == b.bz
+        && a.zhidan == b.zhidan && a.shbj == b.shbj && a.hjsl == b.hjsl && a.hjje == b.hjje && a.yhe == b.yhe
+        && a.payable == b.payable && a.paid == b.paid && a.qk == b.qk;
 }
+
+// The same rows with the same figures, in whatever order the window lists them.
+bool sameLines(const DocumentKind &kind, QList<DocumentLine> stored, QList<DocumentLine> shown)
+{
+    if (stored.size() != shown.size()) return false;
+    auto byId = [](const DocumentLine &a, const DocumentLine &b) { return a.id < b.id; };
+    std::sort(stored.begin(), stored.end(), byId);
+    std::sort(shown.begin(), shown.end(), byId);
+    auto same = [&](const DocumentLine &a, const DocumentLine &b) {
+        return a.id == b.id && a.txm == b.txm && a.ppgg == b.ppgg && a.dw == b.dw && a.sl == b.sl && a.jg == b.jg
+            && a.je == b.je && (!kind.linesHaveDiscount || a.zk == b.zk)
+            && (!kind.salesLines || (a.cbjg == b.cbjg && a.cbje == b.cbje && a.maoli == b.maoli));
+    };
+    return std::equal(stored.begin(), stored.end(), shown.begin(), same);
+}
+} // namespace
 
 DocumentService::DocumentService(Database &db, const DocumentKind &kind) : db_(db), kind_(kind) {}
 
@@ -56,11 +80,11 @@ DocumentHeader DocumentService::readHeader(const DocumentKind &kind, const QSqlQ
     return h;
 }
 
-std::optional<DocumentHeader> DocumentService::header(const QString &dh)
+std::optional<DocumentHeader> DocumentService::header(const QString &dh) { return loadDocumentHeader(db_, kind_, dh); }
+
+std::optional<DocumentHeader> DocumentService::lockedHeader(const QString &dh)
 {
-    QSqlQuery q = db_.exec(QStringLiteral("SELECT * FROM %1 WHERE dh = ?").arg(kind_.headerTable), {dh});
-    if (!q.next()) return std::nullopt;
-    return readHeader(kind_, q);
+    return loadDocumentHeader(db_, kind_, dh, true);
 }
 
 void DocumentService::writeHeader(DocumentHeader &h, bool isNew)
@@ -82,11 +106,6 @@ void DocumentService::writeHeader(DocumentHeader &h, bool isNew)
         h.id = db_.insert(kind_.headerTable, v);
         return;
     }
-    QSqlQuery q = db_.exec(QStringLiteral("SELECT id, shbj FROM %1 WHERE dh = ?").arg(kind_.headerTable), {h.dh});
-    // The held document may have been approved or deleted at another counter meanwhile.
-    if (!q.next() || q.value(1).toString() != DocFlag::NotApproved)
-        throw DbError(QStringLiteral("单据%1已被其他操作员审核或删除，未保存").arg(h.dh));
-    h.id = q.value(0).toLongLong();
     db_.update(kind_.headerTable, h.id, v);
 }
 
@@ -160,17 +179,28 @@ QString DocumentService::save(DocumentHeader header, LineBuffer &lines, bool app
             }
         } else {
             h.dh = lines.number();
+            const std::optional<DocumentHeader> stored = lockedHeader(h.dh);
+            // The held document may have been approved or deleted at another counter meanwhile.
+            if (!stored || stored->shbj != DocFlag::NotApproved)
+                throw DbError(QStringLiteral("单据%1已被其他操作员审核或删除，未保存").arg(h.dh));
+            // Saved over by another counter since it was taken up here: its work is not overwritten.
+            if (!lines.takenHeader() || !sameHeader(*stored, *lines.takenHeader())) throw DocumentChanged(h.dh);
+            h.id = stored->id;
         }
         h.shbj = approve ? DocFlag::Approved : DocFlag::NotApproved;
         h.zhidan = session::current().stYhm1;
-        const DocumentTotals t = lines.totals();
+        lines.commitInto(h.dh);
+        // The book's lines, not the window's copy, are what the totals and the posting follow
+        // (and what un-approval later reverses); they must be the lines the operator was shown.
+        const QList<DocumentLine> stored = loadDocumentLines(db_, kind_, h.dh);
+        if (!sameLines(kind_, stored, lines.lines())) throw DocumentChanged(h.dh);
+        const DocumentTotals t = totalsOf(stored);
         h.hjsl = t.hjsl;
         h.hjje = t.hjje;
         writeHeader(h, isNew);
-        lines.commitInto(h.dh);
         if (approve) {
             OperationLog::write(db_, QStringLiteral("结单"), h.dh, kind_.name);
-            post(h, lines.lines());
+            post(h, stored);
         }
         tx.commit();
         return h.dh;
@@ -184,7 +214,7 @@ DocumentService::Outcome DocumentService::unapprove(const QString &dh)
 {
     return withRetry([&] {
         Transaction tx(db_);
-        const auto h = header(dh);
+        const auto h = lockedHeader(dh);
         if (!h) return Outcome::Missing;
         if (!h->approved()) return Outcome::AlreadyNotApproved;
         reverse(*h);
@@ -199,7 +229,7 @@ DocumentService::Outcome DocumentService::remove(const QString &dh)
 {
     return withRetry([&] {
         Transaction tx(db_);
-        const auto h = header(dh);
+        const auto h = lockedHeader(dh);
         if (!h) return Outcome::Missing;
         // The question promised that the document's details and debts go with it: an approved
         // document gives its stock back first, so the goods rows never count a deleted document.

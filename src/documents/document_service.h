@@ -11,15 +11,26 @@
 
 #include <optional>
 
+// The held document is no longer as this window took it up: another counter saved it or changed
+// a line of it. Nothing was written; the window shows the book's version.
+class DocumentChanged : public DbError {
+public:
+    explicit DocumentChanged(const QString &dh)
+        : DbError(QStringLiteral("单据%1已在其他终端修改，本次操作未保存，已重新显示账上的单据内容，请核对！").arg(dh)) {}
+};
+
 class DocumentService {
 public:
     DocumentService(Database &db, const DocumentKind &kind);
 
     // Writes the header (a new row for a new document, the held row of its number when taking
     // one up), commits the buffer and, when approving, posts stock, ledger and money rows.
-    // The header's dh, kdrq, zhidan, shbj and qk are set here. When another counter saved the
-    // number meanwhile, the document takes the next free one: the number it was saved under is
-    // returned (and left in the buffer). Throws DbError; nothing is written then.
+    // What is totalled and posted is the lines the book holds under the number once the buffer
+    // is committed, read in the same transaction; they must be the lines the buffer shows, and a
+    // held document's header must still be as the buffer took it up, or DocumentChanged is
+    // thrown. The header's dh, kdrq, zhidan, shbj, hjsl, hjje and qk are set here. When another
+    // counter saved the number meanwhile, the document takes the next free one: the number it
+    // was saved under is returned (and left in the buffer). Throws DbError; nothing is written then.
     QString save(DocumentHeader header, LineBuffer &lines, bool approve, const QDate &today);
 
     enum class Outcome { Done, AlreadyNotApproved, Missing };
@@ -38,6 +49,9 @@ private:
     void post(const DocumentHeader &h, const QList<DocumentLine> &lines);
     void reverse(const DocumentHeader &h);
     void writeHeader(DocumentHeader &h, bool isNew);
+    // The header row, locked on the shared book until the transaction ends, so that two counters
+    // approving, un-approving or deleting one document take turns.
+    std::optional<DocumentHeader> lockedHeader(const QString &dh);
     template <class Op> auto withRetry(Op op);
 
     Database &db_;

@@ -1,5 +1,7 @@
 #include "documents/line_buffer.h"
 
+#include "documents/document_service.h"
+
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
@@ -51,6 +53,14 @@ QList<DocumentLine> loadDocumentLines(Database &db, const DocumentKind &kind, co
     return readLines(q, kind);
 }
 
+std::optional<DocumentHeader> loadDocumentHeader(Database &db, const DocumentKind &kind, const QString &dh, bool lockRow)
+{
+    const QString lock = lockRow && db.engine() == Database::Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
+    QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM %1 WHERE dh = ?").arg(kind.headerTable) + lock, {dh});
+    if (!q.next()) return std::nullopt;
+    return DocumentService::readHeader(kind, q);
+}
+
 LineBuffer::LineBuffer(Database &db, const DocumentKind &kind) : db_(db), kind_(kind), session_(db, kind) {}
 
 LineBuffer::~LineBuffer() { session_.end(hasPendingChanges()); }
@@ -60,6 +70,7 @@ void LineBuffer::startNew(const QString &dh)
     session_.restart();
     dh_ = dh;
     held_ = false;
+    taken_.reset();
     lines_.clear();
     added_.clear();
     deleted_.clear();
@@ -67,12 +78,28 @@ void LineBuffer::startNew(const QString &dh)
 
 void LineBuffer::takeUp(const QString &dh)
 {
+    taken_ = loadDocumentHeader(db_, kind_, dh);
     lines_ = loadDocumentLines(db_, kind_, dh);
     session_.restart();
     dh_ = dh;
     held_ = true;
     added_.clear();
     deleted_.clear();
+}
+
+void LineBuffer::reload()
+{
+    taken_ = loadDocumentHeader(db_, kind_, dh_);
+    QList<DocumentLine> shown;
+    QList<qint64> stillMarked;
+    for (const DocumentLine &l : loadDocumentLines(db_, kind_, dh_)) {
+        if (deleted_.contains(l.id) && l.bj == DocFlag::Deleted) stillMarked << l.id;
+        else shown << l;
+    }
+    for (const DocumentLine &l : std::as_const(lines_))
+        if (added_.contains(l.id)) shown << l;
+    lines_ = shown;
+    deleted_ = stillMarked;
 }
 
 void LineBuffer::renumber(const QString &dh) { dh_ = dh; }
@@ -111,7 +138,11 @@ void LineBuffer::remove(int index)
         added_.removeOne(l.id);
     } else {
         // New documents have only added lines; a held document's committed line waits for the save.
-        db_.exec(QStringLiteral("UPDATE %1 SET bj = ?, hh = ? WHERE id = ?").arg(kind_.lineTable), {DocFlag::Deleted, hh, l.id});
+        // One that another counter's save has removed, or that its window is deleting, is not this
+        // window's to mark.
+        QSqlQuery q = db_.exec(QStringLiteral("UPDATE %1 SET bj = ?, hh = ? WHERE id = ? AND bj = 'yz'").arg(kind_.lineTable),
+                               {DocFlag::Deleted, hh, l.id});
+        if (q.numRowsAffected() != 1) throw DocumentChanged(dh_);
         deleted_ << l.id;
     }
     lines_.removeAt(index);
@@ -119,15 +150,14 @@ void LineBuffer::remove(int index)
 
 void LineBuffer::update(int index, const DocumentLine &line)
 {
-    DocumentLine &l = lines_[index];
+    DocumentLine l = line;
+    l.id = lines_.at(index).id;
+    l.bj = lines_.at(index).bj;
     // A line added here is written only while the session is still this window's.
     if (added_.contains(l.id)) session_.confirm();
-    const qint64 id = l.id;
-    const QString bj = l.bj;
-    l = line;
-    l.id = id;
-    l.bj = bj;
-    db_.update(kind_.lineTable, id, columnValues(l));
+    // The book first: a refused write leaves the window showing what the book holds.
+    db_.update(kind_.lineTable, l.id, columnValues(l));
+    lines_[index] = l;
 }
 
 void LineBuffer::discountAll(Decimal rate)

@@ -12,6 +12,8 @@
 #include <QList>
 #include <QSet>
 
+#include <optional>
+
 class LineBuffer {
 public:
     LineBuffer(Database &db, const DocumentKind &kind);
@@ -27,18 +29,24 @@ public:
 
     // A new document under this number: no lines yet. Pending changes must be discarded first.
     void startNew(const QString &dh);
-    // A held document taken up again: its committed lines in entry order.
+    // A held document taken up again: its header and committed lines as the book holds them now.
     void takeUp(const QString &dh);
+    // The header as it was taken up: a save finding another one in the book refuses.
+    const std::optional<DocumentHeader> &takenHeader() const { return taken_; }
+    // After another counter changed the held document: its header and committed lines are read
+    // again; this window's own pending additions and deletions stay.
+    void reload();
     // The number a new document was saved under when another counter had taken the one shown.
     void renumber(const QString &dh);
 
     // Appends a line (state "dz") and returns its index.
     int add(DocumentLine line);
     // A committed line of a held document is marked "ds" until the save; a line added since the
-    // document was opened is simply removed.
+    // document was opened is simply removed. A committed line another counter has deleted or is
+    // deleting throws DocumentChanged. The buffer changes only once the book has.
     void remove(int index);
     // Quantity, price, rate and the amounts that follow them, written in place (the change is
-    // kept even if the document is then abandoned).
+    // kept even if the document is then abandoned). The buffer changes only once the book has.
     void update(int index, const DocumentLine &line);
     // One discount rate for every line.
     void discountAll(Decimal rate);
@@ -62,6 +70,7 @@ private:
     const DocumentKind &kind_;
     QString dh_;
     bool held_ = false;
+    std::optional<DocumentHeader> taken_;
     QList<DocumentLine> lines_;
     QList<qint64> added_;      // rows inserted by this buffer, still "dz"
     QList<qint64> deleted_;    // committed rows marked "ds"
@@ -72,3 +81,8 @@ private:
 // deletion, the viewers and prints read. A line marked deleted ("ds") by a window still editing
 // the document is one of them until that window saves; added lines ("dz") are not.
 QList<DocumentLine> loadDocumentLines(Database &db, const DocumentKind &kind, const QString &dh);
+
+// The stored header of a document; with `lockRow`, on the shared book the row stays locked until
+// the transaction ends.
+std::optional<DocumentHeader> loadDocumentHeader(Database &db, const DocumentKind &kind, const QString &dh,
+                                                 bool lockRow = false);

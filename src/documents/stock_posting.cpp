@@ -130,6 +130,53 @@ std::map<Key, GoodsRow> readRows(Database &db, const std::vector<Key> &keys)
     return rows;
 }
 
+// The advisory lock class of goods identities on the shared book ("sp"); entry sessions use
+// another class, so a posting never waits for a counter's open window.
+constexpr int IdentityLockClass = 0x7370;
+
+// A number for the goods identity that every counter computes alike, whatever its program's
+// build or system: FNV-1a over the UTF-8 of the parts. Two identities sharing a number only
+// wait for each other.
+qint32 identityLockKey(const Key &k)
+{
+    const auto &[ck, ppgg, txm, dw] = k;
+    quint32 h = 2166136261u;
+    auto mix = [&](const QString &part) {
+        for (const char c : part.toUtf8()) {
+            h ^= quint8(c);
+            h *= 16777619u;
+        }
+        h ^= 0x1Fu;   // keeps ("ab", "c") apart from ("a", "bc")
+        h *= 16777619u;
+    };
+    mix(ck);
+    mix(ppgg);
+    mix(txm);
+    mix(dw);
+    return qint32(h);
+}
+
+// Shared book: before a posting makes a goods row, it holds the lock of that identity until its
+// transaction ends, so a second counter making the same row waits and then finds the first one's
+// instead of making another. Taken in one order by every counter, so two never deadlock on them.
+void lockIdentities(Database &db, const std::vector<Key> &keys)
+{
+    std::vector<qint32> locks;
+    for (const Key &k : keys) locks.push_back(identityLockKey(k));
+    std::sort(locks.begin(), locks.end());
+    locks.erase(std::unique(locks.begin(), locks.end()), locks.end());
+    inChunks(locks.size(), [&](size_t from, size_t count, size_t rowsBound) {
+        QVariantList values;
+        for (size_t i = 0; i < rowsBound; ++i) values << locks[from + std::min(i, count - 1)];
+        QSqlQuery &q = db.execCached(QStringLiteral("SELECT pg_advisory_xact_lock(%1, v.column1) FROM (VALUES %2) AS v ORDER BY v.column1")
+                                         .arg(IdentityLockClass)
+                                         .arg(rowList(rowsBound, QStringLiteral("(CAST(? AS INTEGER))"))),
+                                     values);
+        while (q.next()) {}
+        q.finish();
+    });
+}
+
 void writeRows(Database &db, const std::vector<const GoodsRow *> &changed)
 {
     inChunks(changed.size(), [&](size_t from, size_t count, size_t rowsBound) {
@@ -158,6 +205,17 @@ void apply(Database &db, PostingRule rule, const QList<Movement> &moves)
         if (seen.insert(k).second) keys.push_back(std::move(k));
     }
     std::map<Key, GoodsRow> rows = readRows(db, keys);
+    if (db.engine() == Database::Engine::PostgreSQL) {
+        // Another counter may be making one of the missing rows right now: wait for its
+        // identity, then look again (a row it made is there once its posting is done).
+        std::vector<Key> missing;
+        for (const Key &k : keys)
+            if (!rows.count(k)) missing.push_back(k);
+        if (!missing.empty()) {
+            lockIdentities(db, missing);
+            rows.merge(readRows(db, missing));
+        }
+    }
     for (const Movement &m : moves) {
         const Key k = keyOf(m);
         auto it = rows.find(k);

@@ -40,6 +40,10 @@ struct Movement {
 // the second movement on what the first left. Must run inside a Transaction. The rows are read
 // in one statement (on PostgreSQL locked in id order, so counters posting on the same goods
 // never deadlock) and written back in one: another counter waits for them only that long.
+// A row is made once however many counters post the same new goods at the same moment: on
+// PostgreSQL a posting that finds none takes a lock on that goods identity (warehouse, name,
+// code, unit) and looks again before making it; the embedded book has one writer at a time.
+// Where a book already holds two rows for one identity, the first by id moves, as always.
 void apply(Database &db, PostingRule rule, const QList<Movement> &moves);
 
 } // namespace StockPosting

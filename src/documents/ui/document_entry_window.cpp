@@ -493,12 +493,18 @@ void DocumentEntryWindow::chooseHeld()
     chooser->exec();
 }
 
-void DocumentEntryWindow::takeUp(const DocumentHeader &h)
+void DocumentEntryWindow::takeUp(const DocumentHeader &chosen)
 {
     // The window edits one document: what was pending for the one it showed goes.
     buffer_.discard();
-    buffer_.takeUp(h.dh);
+    buffer_.takeUp(chosen.dh);
     setCaptionFor(true);
+    // The header the buffer read with the lines: the one a save compares the book with.
+    showHeader(buffer_.takenHeader().value_or(chosen));
+}
+
+void DocumentEntryWindow::showHeader(const DocumentHeader &h)
+{
     const QDate rq = QDate::fromString(h.rq, QStringLiteral("yyyy-MM-dd"));
     date_->setDate(rq.isValid() ? rq : QDate::currentDate());
     setIfChanged(field("dh"), h.dh);
@@ -515,6 +521,16 @@ void DocumentEntryWindow::takeUp(const DocumentHeader &h)
     setIfChanged(field("hjsl"), h.hjsl.toPlain());
     setIfChanged(field("hjje"), h.hjje.toPlain());
     refreshGrid();
+}
+
+// Another counter changed the held document: nothing of this window's was saved, and it now
+// shows the book's header and lines with its own pending line changes on top.
+void DocumentEntryWindow::showBookVersion(const DocumentChanged &changed)
+{
+    buffer_.reload();
+    if (buffer_.takenHeader()) showHeader(*buffer_.takenHeader());
+    recomputeTotals();
+    prompt().warn(changed.text());
 }
 
 // ---- Lines ----------------------------------------------------------------------------------
@@ -589,7 +605,12 @@ void DocumentEntryWindow::deleteLine()
         return;
     }
     if (!prompt().confirm(QStringLiteral("确定要删除此明细么？"))) return;
-    buffer_.remove(currentLine());
+    try {
+        buffer_.remove(currentLine());
+    } catch (const DocumentChanged &changed) {
+        showBookVersion(changed);
+        return;
+    }
     recomputeTotals();
 }
 
@@ -683,7 +704,13 @@ void DocumentEntryWindow::save(bool approve)
         return;
     }
     const bool held = buffer_.editingHeld();
-    const QString saved = DocumentService(book(), kind()).save(h, buffer_, approve, QDate::currentDate());
+    QString saved;
+    try {
+        saved = DocumentService(book(), kind()).save(h, buffer_, approve, QDate::currentDate());
+    } catch (const DocumentChanged &changed) {
+        showBookVersion(changed);
+        return;
+    }
     if (saved != h.dh) prompt().info(QStringLiteral("单号%1已被占用，本单已保存为%2！").arg(h.dh, saved));
     if (held) {
         startDocument();

@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 
+class DocumentChanged;
 class HeldDocumentChooser;
 class PartnerPicker;
 class QDateEdit;
@@ -109,6 +110,8 @@ private:
     void offerInterruptedLines();
     bool issueNumber(const std::optional<QString> &after);
     void save(bool approve);
+    void showHeader(const DocumentHeader &h);
+    void showBookVersion(const DocumentChanged &changed);
     DocumentHeader currentHeader() const;
     void lookUpCode();
     void refreshGrid();

@@ -308,6 +308,63 @@ private slots:
         QCOMPARE(rowsOf(db, "SELECT yhe, yfe, sfe, qk, shbj FROM cgglz"), QStringList{"1.23|48.77|48.77|0|已审核"});
     }
 
+    // Another counter deleted a line of the held document and held it with another paid amount
+    // after this window took it up: "结单", or deleting that line here, saves nothing, says so and
+    // shows the document as the book holds it; "结单" then approves that.
+    void aHeldDocumentChangedAtAnotherCounterIsShownAgain_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("结单") << int(Qt::Key_F8);
+        QTest::newRow("删除明细") << int(Qt::Key_F11);
+    }
+    void aHeldDocumentChangedAtAnotherCounterIsShownAgain()
+    {
+        QFETCH(int, key);
+        EntryBook b;
+        Database &db = b.book.db();
+        TFtjcgd1 w;
+        showActive(w);
+        fillHeader(w);
+        keyInLine(w, "DXGG", "10");
+        keyInLine(w, "SN", "2");
+        const QString dh = fieldOf(&w, "dh")->text();
+        press(Qt::Key_F9);
+        w.takeUp(*DocumentService(db, w.kind()).header(dh));
+        {
+            Database there(b.book.location());
+            QVERIFY(there.open());
+            LineBuffer theirs(there, w.kind());
+            theirs.takeUp(dh);
+            theirs.remove(0);
+            DocumentHeader h = *theirs.takenHeader();
+            h.payable = theirs.totals().hjje;
+            h.paid = Decimal::parseOr0(u"4");
+            DocumentService(there, w.kind()).save(h, theirs, false, QDate::currentDate());
+        }
+        auto *grid = w.findChild<QTableView *>("DBGrid1");
+        grid->selectRow(0);
+        b.prompter.answer(true);   // the deletion's question
+        fieldOf(&w, "bz")->setFocus();
+        press(Qt::Key(key));
+        QCOMPARE(b.prompter.lastKind(), QString("warn"));
+        QCOMPARE(b.prompter.last(), DocumentChanged(dh).text());
+        QCOMPARE(w.mode(), QString("修改"));
+        QCOMPARE(grid->model()->rowCount(), 1);
+        QCOMPARE(grid->model()->index(0, 0).data().toString(), QString("SN"));
+        QCOMPARE(fieldOf(&w, "hjje")->text(), QString("5"));
+        QCOMPARE(fieldOf(&w, "sfe")->text(), QString("4"));
+        QCOMPARE(rowsOf(db, "SELECT shbj, hjje, sfe FROM cgglz"), QStringList{"未审核|5|4"});
+        QCOMPARE(rowsOf(db, "SELECT COUNT(*) FROM cgfx"), QStringList{"0"});
+
+        b.prompter.clear();
+        fieldOf(&w, "bz")->setFocus();
+        press(Qt::Key_F8);
+        QCOMPARE(b.prompter.texts(), QStringList());
+        QCOMPARE(rowsOf(db, "SELECT shbj, hjsl, hjje, yfe, sfe, qk FROM cgglz"), QStringList{"已审核|2|5|5|4|1"});
+        QCOMPARE(rowsOf(db, "SELECT txm, sl FROM cgfx"), QStringList{"SN|2"});
+        QCOMPARE(rowsOf(db, "SELECT txm, kcsl FROM sp WHERE ck = '一号库' ORDER BY id"), (QStringList{"DXGG|0", "SN|2"}));
+    }
+
     void amountRefusalMovesTheFocus_data()
     {
         QTest::addColumn<QString>("emptied");
