@@ -237,10 +237,14 @@ void Database::runReconnectHooks()
 void Database::keepAlive()
 {
     if (where_.engine != Engine::PostgreSQL || reconnectHooks_.empty() || transactionDepth_ > 0) return;
+    // While the server is away each try may wait for the connect timeout: the window is not
+    // held up by it more than now and then.
+    if (keepAliveFailed_.isValid() && !keepAliveFailed_.hasExpired(KeepAliveBackOffMs)) return;
     try {
         exec(QStringLiteral("SELECT 1"));
+        keepAliveFailed_.invalidate();
     } catch (const DbError &) {
-        // The server is still away; the next tick tries again.
+        keepAliveFailed_.start();
     }
 }
 
@@ -318,6 +322,8 @@ void Database::disconnect()
 void Database::relocate(const BookLocation &where)
 {
     disconnect();
+    markWritten_ = false;
+    unknownCommit_.reset();
     // The driver differs between the engines: the named connection is made anew.
     QSqlDatabase::removeDatabase(connectionName_);
     where_ = where;

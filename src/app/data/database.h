@@ -1,6 +1,7 @@
 // The book: one connection to the embedded SQLite file or to a shared PostgreSQL database.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -183,6 +184,8 @@ private:
     qint64 commitSeq_ = 0;           // the last transaction stamped
     bool markWritten_ = false;       // the row exists in the book
     std::optional<qint64> unknownCommit_;   // a commit whose outcome could not yet be learnt
+    QElapsedTimer keepAliveFailed_;
+    static constexpr int KeepAliveBackOffMs = 10000;
     friend class Transaction;
 };
 
