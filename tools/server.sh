@@ -263,9 +263,9 @@ sql "REASSIGN OWNED BY $COUNTERS TO $OWNER" marvoda
 OWNER_LINE="host=$RUN port=$PORT dbname=marvoda user=$OWNER"
 program() { PGPASSFILE=$OWNER_PASS QT_QPA_PLATFORM=offscreen "$PROGRAM" "$@" >&2; }
 
-# Brings the server's book to the installed program's version, as the owner of its tables. The
-# program's upgrade entry point goes here, called as: program <upgrade option> --postgres "$OWNER_LINE"
-upgrade_book() { :; }
+# Brings the server's book to the installed program's version, as the owner of its tables; the
+# program refuses while counters are connected and says how many, and the book stays as it was.
+upgrade_book() { program --upgrade-database --postgres "$OWNER_LINE" || die "账套未能升级（原有数据保持不变）"; }
 
 HAS_BOOK=$(sql "SELECT 1 FROM information_schema.tables WHERE table_name = 'schema_version'" marvoda)
 if [ "$HAS_BOOK" = 1 ]; then
