@@ -189,15 +189,18 @@ QString DocumentService::save(DocumentHeader header, LineBuffer &lines, bool app
         }
         h.shbj = approve ? DocFlag::Approved : DocFlag::NotApproved;
         h.zhidan = session::current().stYhm1;
-        lines.commitInto(h.dh);
-        // The book's lines, not the window's copy, are what the totals and the posting follow
-        // (and what un-approval later reverses); they must be the lines the operator was shown.
-        const QList<DocumentLine> stored = loadDocumentLines(db_, kind_, h.dh);
-        if (!sameLines(kind_, stored, lines.lines())) throw DocumentChanged(h.dh);
-        const DocumentTotals t = totalsOf(stored);
+        const DocumentTotals t = lines.totals();
         h.hjsl = t.hjsl;
         h.hjje = t.hjje;
+        // The header first: a new document's number is settled by the unique index before any
+        // line is read under it.
         writeHeader(h, isNew);
+        lines.commitInto(h.dh);
+        // The book's lines, not the window's copy, are what the posting follows (and what
+        // un-approval later reverses); they must be the lines the operator was shown, so the
+        // totals just written are theirs.
+        const QList<DocumentLine> stored = loadDocumentLines(db_, kind_, h.dh);
+        if (!sameLines(kind_, stored, lines.lines())) throw DocumentChanged(h.dh);
         if (approve) {
             OperationLog::write(db_, QStringLiteral("结单"), h.dh, kind_.name);
             post(h, stored);

@@ -25,10 +25,10 @@ public:
 
     // Writes the header (a new row for a new document, the held row of its number when taking
     // one up), commits the buffer and, when approving, posts stock, ledger and money rows.
-    // What is totalled and posted is the lines the book holds under the number once the buffer
-    // is committed, read in the same transaction; they must be the lines the buffer shows, and a
-    // held document's header must still be as the buffer took it up, or DocumentChanged is
-    // thrown. The header's dh, kdrq, zhidan, shbj, hjsl, hjje and qk are set here. When another
+    // What is posted is the lines the book holds under the number once the buffer is committed,
+    // read in the same transaction; they must be the lines the buffer shows (whose totals the
+    // header carries), and a held document's header must still be as the buffer took it up, or
+    // DocumentChanged is thrown. The header's dh, kdrq, zhidan, shbj, hjsl, hjje and qk are set here. When another
     // counter saved the number meanwhile, the document takes the next free one: the number it
     // was saved under is returned (and left in the buffer). Throws DbError; nothing is written then.
     QString save(DocumentHeader header, LineBuffer &lines, bool approve, const QDate &today);
