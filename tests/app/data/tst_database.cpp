@@ -474,6 +474,34 @@ private slots:
         book.db().insert("lb", {{"lb", "钢材"}});
     }
 
+    // The counters' login may read and write rows but not change tables: a counter that finds
+    // the book older than itself sends the operator to the server's owner, and changes nothing.
+    void aCounterLoginLeavesTheUpgradeToTheOwner()
+    {
+        if (!TestBook::onPostgres()) QSKIP("an embedded book has no logins");
+        TestBook book;
+        book.db().disconnect();
+        const QString login = "counter_" + book.location().database;
+        {
+            Database owner(book.location());
+            QVERIFY(owner.open());
+            owner.exec("DROP TABLE tjbj");
+            owner.exec("UPDATE schema_version SET version = 7");
+            if (!owner.exists("SELECT 1 FROM pg_roles WHERE rolname = ?", {login}))
+                owner.exec(QString("CREATE ROLE \"%1\" LOGIN").arg(login));
+            owner.exec(QString("GRANT USAGE ON SCHEMA public TO \"%1\"").arg(login));
+            owner.exec(QString("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO \"%1\"").arg(login));
+        }
+        BookLocation asCounter = book.location();
+        asCounter.user = login;
+        DM1 counter(asCounter);
+        QString why;
+        QVERIFY(!counter.open(&why));
+        QCOMPARE(why, schema::UpgradeByServerMessage);
+        QVERIFY(book.dm().open());   // the owner's opening upgrades it
+        QCOMPARE(schema::version(book.db()), schema::CurrentVersion);
+    }
+
     void openingRefusesWhatIsNotABook()
     {
         if (TestBook::onPostgres()) QSKIP("book files are an embedded-book matter");
