@@ -3,6 +3,8 @@
 
 #include <freexl.h>
 
+#include <QtGlobal>
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
@@ -17,12 +19,17 @@
 #include <string>
 #include <vector>
 
+#ifdef Q_OS_WIN
+#include "app/platform/child_process.h"
+#include "app/platform/files.h"
+#else
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -236,16 +243,16 @@ enum Status : char { Done = 'K', OpenFailed = 'O', Password = 'P', NoSheet = 'S'
 
 void put(std::string &out, const void *p, size_t n) { out.append(static_cast<const char *>(p), n); }
 
-// In the child: the cells of the sheet, each as row, column, FreeXL type and value, then one
-// status byte (and FreeXL's code after OpenFailed).
+// In the child: the cells of the sheet, each as row, column, FreeXL type and value (or, when
+// FreeXL cannot open the file, its code), then one status byte, always the last.
 std::string readWithFreeXl(const QByteArray &path, const QByteArray &sheet)
 {
     std::string out;
     const void *h = nullptr;
     const int rc = freexl_open(path.constData(), &h);
     if (rc != FREEXL_OK) {
-        out += char(OpenFailed);
         put(out, &rc, sizeof rc);
+        out += char(OpenFailed);
         return out;
     }
     struct Close {
@@ -291,6 +298,28 @@ std::string readWithFreeXl(const QByteArray &path, const QByteArray &sheet)
     return out;
 }
 
+#ifdef Q_OS_WIN
+
+// The program itself, started again to read one sheet; the system ends it with its memory or
+// its time, and the program with it standing.
+const int xlsTask = child_process::registerTask("xls", [](const QStringList &args, const auto &send) {
+    if (args.size() != 2) return 2;
+    return send(QByteArray::fromStdString(readWithFreeXl(files::nameForCLibrary(args[0]), args[1].toUtf8()))) ? 0 : 1;
+});
+
+std::optional<QByteArray> runIsolated(const QString &file, const QByteArray &sheet)
+{
+    Q_UNUSED(xlsTask);
+    // A full sheet of 65,536 rows takes FreeXL a few seconds; its cells some 300 MB.
+    child_process::Limits limits;
+    limits.timeMs = 30000;
+    limits.memoryBytes = qint64(1) << 30;
+    limits.outputBytes = qint64(1) << 30;
+    return child_process::run("xls", {file, QString::fromUtf8(sheet)}, limits);
+}
+
+#else
+
 bool writeAll(int fd, const std::string &s)
 {
     for (size_t at = 0; at < s.size();) {
@@ -304,8 +333,9 @@ bool writeAll(int fd, const std::string &s)
 
 // What the child sent, or nullopt when it did not finish: killed by a fault, out of memory, or
 // still reading after the time a real workbook needs.
-std::optional<QByteArray> runIsolated(const QByteArray &path, const QByteArray &sheet)
+std::optional<QByteArray> runIsolated(const QString &file, const QByteArray &sheet)
 {
+    const QByteArray path = QFile::encodeName(file);
 #if MARVODA_ASAN
     // The checker's own memory cannot be capped below: a short clock bounds what a damaged file
     // makes FreeXL take (a fuzzer gives each input two seconds).
@@ -373,19 +403,21 @@ std::optional<QByteArray> runIsolated(const QByteArray &path, const QByteArray &
     return got;
 }
 
+#endif
+
 } // namespace
 
 void readXls(const QString &path, const QString &sheet, const RowHandler &onRow)
 {
     const auto damaged = [&] { return WorkbookError(QStringLiteral("工作簿内容损坏，无法读取：") + path); };
-    const std::optional<QByteArray> sent = runIsolated(QFile::encodeName(path), sheet.toUtf8());
+    const std::optional<QByteArray> sent = runIsolated(path, sheet.toUtf8());
     if (!sent || sent->isEmpty()) throw damaged();
     const QByteArray &s = *sent;
     switch (s.back()) {
     case Done: break;
     case OpenFailed: {
         int rc = 0;
-        if (s.size() == 1 + qsizetype(sizeof rc)) memcpy(&rc, s.constData() + 1, sizeof rc);
+        if (s.size() == 1 + qsizetype(sizeof rc)) memcpy(&rc, s.constData(), sizeof rc);
         throw WorkbookError(QStringLiteral("文件不是可读取的Excel 97–2003工作簿（错误%1）：").arg(rc) + path);
     }
     case Password: throw WorkbookError(QStringLiteral("工作簿设有密码，请先在电子表格程序中取消密码：") + path);

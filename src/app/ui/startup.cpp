@@ -3,6 +3,8 @@
 #include "app/book_folders.h"
 #include "app/connection_settings.h"
 #include "app/data/dm1.h"
+#include "app/platform/child_process.h"
+#include "app/platform/console.h"
 #include "app/prompter.h"
 #include "app/ui/application.h"
 #include "app/ui/chinese_fonts.h"
@@ -113,7 +115,7 @@ int createDatabase(const Options &o)
     const BookLocation where = locationOf(o);
     QString why;
     auto failed = [&] {
-        std::fprintf(stderr, "%s\n", qPrintable(QStringLiteral("创建账套失败：") + why));
+        console::printLine(stderr, QStringLiteral("创建账套失败：") + why);
         return 1;
     };
     if (!o.fromBook.isEmpty() && (o.postgres.isEmpty() || !bookLoader())) {
@@ -124,9 +126,9 @@ int createDatabase(const Options &o)
     if (!o.fromBook.isEmpty()) {
         DM1 dm(where);
         if (!dm.open(&why) || !bookLoader()(dm, o.fromBook, &why)) return failed();
-        std::printf("%s\n", qPrintable(QStringLiteral("已转入账套：") + o.fromBook));
+        console::printLine(stdout, QStringLiteral("已转入账套：") + o.fromBook);
     }
-    std::printf("%s\n", qPrintable(QStringLiteral("已创建账套：") + where.describe()));
+    console::printLine(stdout, QStringLiteral("已创建账套：") + where.describe());
     return 0;
 }
 
@@ -144,7 +146,7 @@ int run(const QStringList &args, const Wiring &wire)
     QString why;
     const std::optional<Options> parsed = parse(args, &why);
     if (!parsed) {
-        std::fprintf(stderr, "%s\n", qPrintable(why));
+        console::printLine(stderr, why);
         return 2;
     }
     const Options &o = *parsed;
@@ -217,15 +219,16 @@ int run(const QStringList &args, const Wiring &wire)
 
 int main(int argc, char **argv, const Wiring &wire)
 {
-    QStringList args;
-    for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    if (const std::optional<int> rc = child_process::runIfChild(argc, argv)) return *rc;
+    console::attachToStartingConsole();
+    const QStringList args = console::arguments(argc, argv);
     if (args.contains(QStringLiteral("--create-database")) || args.contains(QStringLiteral("--take-over"))) {
         // Making a book needs no display: it must work on a machine without one.
         QCoreApplication app(argc, argv);
         QString why;
         const std::optional<Options> o = parse(args, &why);
         if (!o) {
-            std::fprintf(stderr, "%s\n", qPrintable(why));
+            console::printLine(stderr, why);
             return 2;
         }
         if (!o->takeOver.isEmpty() && takeOverHooks().command) return takeOverHooks().command(o->takeOver, locationOf(*o));
