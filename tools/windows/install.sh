@@ -33,7 +33,7 @@ PACKAGES=(
   wine wine64 nsis
   cmake ninja-build ccache pkg-config dpkg-dev qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   autoconf automake libtool bison flex gawk tcl libwine-dev
-  fonts-wqy-microhei poppler-utils xz-utils
+  fonts-wqy-microhei poppler-utils xz-utils xvfb xauth xdotool x11-utils
   postgresql-15
 )
 missing=()
