@@ -3,12 +3,15 @@
 # ';'-separated, for MARVODA_WIN_ROOTS. Three layers, each keyed by the hash of its script, the
 # toolchain file, the Debian source versions and the layers below it, so a change to the
 # project's own iconv rebuilds seconds of work, not Qt.
+#   toolchain.sh --cached  prints them only when every layer is already in the cache (exit 1 if not)
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
+CACHED_ONLY=""; [ "${1:-}" = --cached ] && CACHED_ONLY=1
 mkdir -p "$SRC" "$ROOT/logs"
 
 # Debian's source packages (apt-get source --download-only skips what is already there).
 fetch() {   # fetch <package/release> <file pattern that shows it is here>
+  [ -n "$CACHED_ONLY" ] && return 0
   if ! compgen -G "$SRC/$2" >/dev/null; then
     (cd "$SRC" && apt-get source --download-only -qq "$1" >/dev/null 2>&1) || (cd "$SRC" && apt-get source --download-only "$1")
   fi
@@ -22,7 +25,7 @@ fetch libzip/bookworm 'libzip_*.dsc'
 fetch libxlsxwriter/bookworm 'libxlsxwriter_*.dsc'
 fetch freexl/bookworm 'freexl_*.dsc'
 # bookworm's mdbtools 1.0.0 tarballs are gone from the mirror; trixie's 1.0.1 tarballs are there
-if ! compgen -G "$SRC/mdbtools_1.0.1*.orig.tar.*" >/dev/null; then
+if [ -z "$CACHED_ONLY" ] && ! compgen -G "$SRC/mdbtools_1.0.1*.orig.tar.*" >/dev/null; then
   (cd "$SRC" && apt-get source --download-only mdbtools/trixie >/dev/null 2>&1 || true)
 fi
 compgen -G "$SRC/mdbtools_1.0.1*.orig.tar.*" >/dev/null || { echo "mdbtools 1.0.1 source missing" >&2; exit 1; }
@@ -33,6 +36,7 @@ key() { { echo "$1"; shift; for f in "$@"; do [ -f "$f" ] && cat "$f" || echo "$
 layer() {   # layer <name> <key> <script>  -> prints the prefix
   local name=$1 k=$2 script=$3 P=$ROOT/$1-$2
   if [ ! -f "$P/.done" ]; then
+    [ -n "$CACHED_ONLY" ] && { echo "layer $name ($k) is not in $ROOT" >&2; exit 1; }
     say "building layer $name ($k), log $ROOT/logs/$name-$k.log" >&2
     local T=$ROOT/tmp-$name-$k START=$(date +%s)
     rm -rf "$T" "$P"
