@@ -70,6 +70,9 @@ private slots:
         QFETCH(QByteArray, in);
         QFETCH(QByteArray, out);
         const Converted c = convert(to.constData(), from.constData(), in);
+#ifdef Q_OS_WIN
+        if (c.error == -1 && from == "GB18030") QSKIP("Wine has no code page 54936 (Windows 10 and 11 have)");
+#endif
         QCOMPARE(c.error, 0);
         QCOMPARE(c.out, out);
         QCOMPARE(c.inLeft, size_t(0));

@@ -15,6 +15,10 @@
 #include <cstdlib>
 #include <future>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace {
 
 // Child tasks of this test binary.
@@ -141,6 +145,9 @@ private slots:
         QFETCH(bool, gb18030);
         QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
+#ifdef Q_OS_WIN
+        if (gb18030 && !IsValidCodePage(54936)) QSKIP("Wine has no code page 54936 (Windows 10 and 11 have)");
+#endif
         const auto got = text_encoding::decode(gb18030 ? text_encoding::Encoding::Gb18030 : text_encoding::Encoding::Gbk, bytes);
         if (text.isEmpty()) QVERIFY2(!got, qPrintable(got.value_or(QString())));
         else QCOMPARE(got.value_or(QStringLiteral("(not valid)")), text);
