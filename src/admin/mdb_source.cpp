@@ -3,7 +3,12 @@
 #include "app/platform/files.h"
 
 // glib.h must come first: mdbtools.h includes it inside extern "C", which C++ templates refuse.
+// The Windows libmdb is built with the small glib of its own instead.
+#ifdef _WIN32
+#include <mdbfakeglib.h>
+#else
 #include <glib.h>
+#endif
 #include <mdbtools.h>
 
 #include <QDate>

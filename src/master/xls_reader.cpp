@@ -1,35 +1,21 @@
 // Excel 97–2003 workbooks through FreeXL.
 #include "master/workbook_reader.h"
 
+#include "app/platform/child_process.h"
+#include "app/platform/files.h"
+
 #include <freexl.h>
 
-#include <QtGlobal>
-
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QtEndian>
 
 #include <algorithm>
-#include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
-
-#ifdef Q_OS_WIN
-#include "app/platform/child_process.h"
-#include "app/platform/files.h"
-#else
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/prctl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -38,9 +24,6 @@
 #endif
 #if !defined(MARVODA_ASAN) && defined(__SANITIZE_ADDRESS__)
 #define MARVODA_ASAN 1
-#endif
-#if MARVODA_ASAN
-#include <sanitizer/common_interface_defs.h>
 #endif
 
 namespace workbook {
@@ -298,11 +281,9 @@ std::string readWithFreeXl(const QByteArray &path, const QByteArray &sheet)
     return out;
 }
 
-#ifdef Q_OS_WIN
-
-// The program itself, started again to read one sheet; the system ends it with its memory or
-// its time, and the program with it standing.
-const int xlsTask = child_process::registerTask("xls", [](const QStringList &args, const auto &send) {
+// The sheet is read in a child (fork on Linux, the program started again on Windows) that the
+// system ends at its memory or its time, leaving the program standing.
+const int xlsTask = child_process::registerTask("xls", [](const QStringList &args, const child_process::Send &send) {
     if (args.size() != 2) return 2;
     return send(QByteArray::fromStdString(readWithFreeXl(files::nameForCLibrary(args[0]), args[1].toUtf8()))) ? 0 : 1;
 });
@@ -310,100 +291,22 @@ const int xlsTask = child_process::registerTask("xls", [](const QStringList &arg
 std::optional<QByteArray> runIsolated(const QString &file, const QByteArray &sheet)
 {
     Q_UNUSED(xlsTask);
-    // A full sheet of 65,536 rows takes FreeXL a few seconds; its cells some 300 MB.
     child_process::Limits limits;
-    limits.timeMs = 30000;
-    limits.memoryBytes = qint64(1) << 30;
-    limits.outputBytes = qint64(1) << 30;
-    return child_process::run("xls", {file, QString::fromUtf8(sheet)}, limits);
-}
-
-#else
-
-bool writeAll(int fd, const std::string &s)
-{
-    for (size_t at = 0; at < s.size();) {
-        const ssize_t n = ::write(fd, s.data() + at, s.size() - at);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        at += size_t(n);
-    }
-    return true;
-}
-
-// What the child sent, or nullopt when it did not finish: killed by a fault, out of memory, or
-// still reading after the time a real workbook needs.
-std::optional<QByteArray> runIsolated(const QString &file, const QByteArray &sheet)
-{
-    const QByteArray path = QFile::encodeName(file);
 #if MARVODA_ASAN
     // The checker's own memory cannot be capped below: a short clock bounds what a damaged file
     // makes FreeXL take (a fuzzer gives each input two seconds).
-    constexpr int TimeLimitMs = 1500;
+    limits.timeMs = 1500;
+    limits.memoryBytes = 0;
 #else
-    // A full sheet of 65,536 rows takes FreeXL a few seconds.
-    constexpr int TimeLimitMs = 30000;
+    // A full sheet of 65,536 rows takes FreeXL a few seconds. Its cells are some 300 MB; FreeXL
+    // asks for rows × columns cells before reading them, and follows a looping chain of a
+    // damaged file.
+    limits.timeMs = 30000;
+    limits.memoryBytes = qint64(1) << 30;
 #endif
-    constexpr qsizetype OutputLimit = qsizetype(1) << 30;
-    int fds[2];
-    if (pipe(fds) != 0) return std::nullopt;
-    const pid_t pid = fork();
-    if (pid < 0) {
-        ::close(fds[0]);
-        ::close(fds[1]);
-        return std::nullopt;
-    }
-    if (pid == 0) {
-        ::close(fds[0]);
-        // It never outlives the program or its clock, even when the program is killed meanwhile.
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        alarm(unsigned(TimeLimitMs / 1000 + 1));
-        // The child has nothing to tell the operator: its end is judged by its exit status.
-        const int devNull = ::open("/dev/null", O_WRONLY);
-        if (devNull >= 0) dup2(devNull, STDERR_FILENO);
-#if MARVODA_ASAN
-        // Under the address checker (fuzzing, checked builds) a fault in FreeXL ends the child
-        // like any crash; the checker's hooks that report it as the program's own belong to the parent.
-        __sanitizer_set_death_callback(nullptr);
-#else
-        // Above any real workbook (a full sheet of cells is some 300 MB); FreeXL asks for rows ×
-        // columns cells before reading them, and follows a looping chain of a damaged file.
-        const rlimit mem{rlim_t(1) << 30, rlim_t(1) << 30};
-        setrlimit(RLIMIT_AS, &mem);
-#endif
-        const bool sent = writeAll(fds[1], readWithFreeXl(path, sheet));
-        _exit(sent ? 0 : 1);
-    }
-    ::close(fds[1]);
-    QByteArray got;
-    QElapsedTimer clock;
-    clock.start();
-    bool complete = false;
-    char buf[1 << 16];
-    for (;;) {
-        const qint64 left = TimeLimitMs - clock.elapsed();
-        pollfd p{fds[0], POLLIN, 0};
-        const int ready = left > 0 ? poll(&p, 1, int(left)) : 0;
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) break;
-        const ssize_t n = ::read(fds[0], buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n == 0) {
-            complete = true;
-            break;
-        }
-        if (n < 0 || got.size() + n > OutputLimit) break;
-        got.append(buf, n);
-    }
-    ::close(fds[0]);
-    if (!complete) kill(pid, SIGKILL);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
-    if (!complete || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-    return got;
+    limits.outputBytes = qint64(1) << 30;
+    return child_process::run("xls", {file, QString::fromUtf8(sheet)}, limits);
 }
-
-#endif
 
 } // namespace
 

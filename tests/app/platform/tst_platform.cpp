@@ -22,11 +22,11 @@
 namespace {
 
 // Child tasks of this test binary.
-const int echoTask = child_process::registerTask("echo", [](const QStringList &args, const auto &send) {
+const int echoTask = child_process::registerTask("echo", [](const QStringList &args, const child_process::Send &send) {
     // Bytes that a text-mode channel would change, then the arguments as they arrived.
     return send(QByteArray("\r\n\n\0\xff|", 6) + args.join(u'|').toUtf8()) ? 0 : 1;
 });
-const int failTask = child_process::registerTask("fail", [](const QStringList &args, const auto &send) {
+const int failTask = child_process::registerTask("fail", [](const QStringList &args, const child_process::Send &send) {
     send("partial");
     if (args.value(0) == "crash") std::abort();
     if (args.value(0) == "hang") QThread::sleep(60);
@@ -35,7 +35,7 @@ const int failTask = child_process::registerTask("fail", [](const QStringList &a
     return 3;
 });
 // Takes a byte of the lock file, says so, and waits to be ended.
-const int holdTask = child_process::registerTask("hold", [](const QStringList &args, const auto &send) {
+const int holdTask = child_process::registerTask("hold", [](const QStringList &args, const child_process::Send &send) {
     const int fd = byte_lock::open(args.value(0), nullptr);
     if (fd < 0 || byte_lock::take(fd, args.value(1).toLongLong(), nullptr) != byte_lock::Result::Yes) return 1;
     send("held");
