@@ -15,7 +15,6 @@
 #include <atomic>
 #include <thread>
 
-#include <signal.h>
 
 namespace {
 
@@ -89,7 +88,7 @@ private slots:
             p.start(CRASH_CHILD, {book.location().file, dh});
             QVERIFY(p.waitForStarted());
             QThread::usleep(std::max<qint64>(0, aimUs + QRandomGenerator::global()->bounded(-stepUs, stepUs)));
-            ::kill(p.processId(), SIGKILL);
+            p.kill();   // SIGKILL on Linux, TerminateProcess on Windows
             p.waitForFinished(10000);
             if (p.exitStatus() == QProcess::CrashExit) ++killed;
             const QString state = bookState(db);
