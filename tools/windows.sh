@@ -11,11 +11,12 @@ cd "$(dirname "$0")/.."
 source tools/windows/common.sh
 what=${1:-all}
 times=()
-step() {   # step <name> <command...>
-  local name=$1; shift
-  local start=$(date +%s)
-  "$@"
+step() {   # step <name> <command...>: its time is noted, its failure passed on
+  local name=$1 start status=0; shift
+  start=$(date +%s)
+  "$@" || status=$?
   times+=("$name $(( $(date +%s) - start )) s")
+  return $status
 }
 step install bash tools/windows/install.sh
 start=$(date +%s)
