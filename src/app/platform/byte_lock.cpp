@@ -57,7 +57,7 @@ int open(const QString &path, QString *why)
         if (why) *why = lastError();
         return -1;
     }
-    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_RDWR | _O_NOINHERIT);
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), 0);
     if (fd < 0) {
         CloseHandle(h);
         if (why) *why = QString::fromLocal8Bit(std::strerror(errno));
