@@ -8,7 +8,7 @@ mkdir -p "$P"/{bin,lib/pkgconfig,include} "$B"
 
 say "iconv"
 $NICE $CC -O2 -Wall -Wextra -shared -o "$P/bin/iconv.dll" "$HERE/iconv/iconv.c" -Wl,--out-implib,"$P/lib/libiconv.dll.a"
-cp "$HERE/iconv/iconv.h" "$P/include/"
+cp "$HERE/iconv/iconv.h" "$HERE/iconv/localcharset.h" "$P/include/"
 
 say "freexl"
 (cd "$B" && dpkg-source --no-check -x "$SRC"/freexl_*.dsc >/dev/null)

@@ -5,11 +5,13 @@
  * and behaves as plain. */
 #define MARVODA_ICONV_BUILD
 #include "iconv.h"
+#include "localcharset.h"
 #include <errno.h>
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
 #include <ctype.h>
+#include <stdio.h>
 #include <windows.h>
 
 enum { UTF16LE = -1, UTF16BE = -2, UTF32LE = -3, UTF32BE = -4, UTF8 = 65001, GB18030 = 54936 };
@@ -299,4 +301,11 @@ size_t iconv(iconv_t cd, char **inbuf, size_t *inbytesleft, char **outbuf, size_
         *outbytesleft -= (size_t)out;
     }
     return irreversible;
+}
+
+const char *locale_charset(void)
+{
+    static char name[16];
+    snprintf(name, sizeof name, "CP%u", GetACP());
+    return name;
 }
