@@ -21,7 +21,8 @@ mkdir -p "$out"
 flags=(-std=c++20 -g -O1 -fPIC -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined
        -fno-sanitize-recover=undefined -Isrc $(pkg-config --cflags Qt6Core freexl libzip))
 libs=($(pkg-config --libs Qt6Core freexl libzip))
-readerSources=(src/master/workbook_reader.cpp src/master/xls_reader.cpp src/master/xlsx_reader.cpp src/master/csv_reader.cpp)
+readerSources=(src/master/workbook_reader.cpp src/master/xls_reader.cpp src/master/xlsx_reader.cpp src/master/csv_reader.cpp
+               src/app/platform/child_process.cpp src/app/platform/files.cpp src/app/platform/text_encoding.cpp)
 for r in "${readers[@]}"; do
   up=$(echo "$r" | tr a-z A-Z)
   bin=$out/fuzz-$r

@@ -1,7 +1,14 @@
 #include "admin/mdb_source.h"
 
+#include "app/platform/files.h"
+
 // glib.h must come first: mdbtools.h includes it inside extern "C", which C++ templates refuse.
+// The Windows libmdb is built with the small glib of its own instead.
+#ifdef _WIN32
+#include <mdbfakeglib.h>
+#else
 #include <glib.h>
+#endif
 #include <mdbtools.h>
 
 #include <QDate>
@@ -266,7 +273,7 @@ MdbSource::MdbSource(const QString &file) : file_(file), h_(std::make_unique<Han
         if (head.mid(4) != "Standard Jet DB" && head.mid(4) != "Standard ACE DB") throw SourceError(NotAccessMessage + file);
     }
     // Opened without MDB_WRITABLE: libmdb reads the file and never writes it.
-    h_->mdb = mdb_open(QFile::encodeName(fi.absoluteFilePath()).constData(), MDB_NOFLAGS);
+    h_->mdb = mdb_open(files::nameForCLibrary(fi.absoluteFilePath()).constData(), MDB_NOFLAGS);
     if (!h_->mdb) throw SourceError(NotAccessMessage + file);
     MdbHandle *mdb = h_->mdb;
     if (mdb->f->jet_version == MDB_VER_JET3)

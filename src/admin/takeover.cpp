@@ -3,6 +3,8 @@
 #include "admin/mdb_source.h"
 #include "app/data/schema.h"
 #include "app/password.h"
+#include "app/platform/console.h"
+#include "app/platform/files.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -794,14 +796,7 @@ void check(Database &db, Report &report)
     }
 }
 
-bool syncFile(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
+bool syncFile(const QString &path) { return files::sync(path, nullptr); }
 
 void removeSqliteFiles(const QString &file)
 {
@@ -1066,20 +1061,20 @@ int commandLine(const QString &mdbFile, const BookLocation &where)
     QString lastStep;
     const Result r = takeOverAccessBook(mdbFile, where, [&](const Progress &p) {
         if (p.tableCount == 0) {
-            if (p.table != lastStep) std::fprintf(stderr, "%s\n", qPrintable(p.table));
+            if (p.table != lastStep) console::printLine(stderr, p.table);
             lastStep = p.table;
             return;
         }
         if (p.tableNo == lastTable) return;
         lastTable = p.tableNo;
-        std::fprintf(stderr, "%s\n", qPrintable(QStringLiteral("正在导入表 %1（%2/%3）").arg(p.table).arg(p.tableNo).arg(p.tableCount)));
+        console::printLine(stderr, QStringLiteral("正在导入表 %1（%2/%3）").arg(p.table).arg(p.tableNo).arg(p.tableCount));
     });
     if (!r.ok) {
-        std::fprintf(stderr, "%s\n", qPrintable(r.why));
+        console::printLine(stderr, r.why);
         return 1;
     }
-    std::printf("%s", r.report.text().toUtf8().constData());
-    if (!r.reportFile.isEmpty()) std::printf("%s\n", qPrintable(QStringLiteral("报告已保存为 ") + r.reportFile));
+    console::print(stdout, r.report.text());
+    if (!r.reportFile.isEmpty()) console::printLine(stdout, QStringLiteral("报告已保存为 ") + r.reportFile);
     return 0;
 }
 

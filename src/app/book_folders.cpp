@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <optional>
 
@@ -58,8 +59,9 @@ Folders resolve(const Facts &f)
     Folders out;
     out.program = QDir::cleanPath(f.programDir);
     const QString shared = sharedOf(f.programDir);
-    const bool installed = QFileInfo(shared).isDir();
-    if (installed) out.shared = shared;
+    const bool sharedFiles = QFileInfo(shared).isDir();
+    if (sharedFiles) out.shared = shared;
+    const bool installed = sharedFiles || f.installedByInstaller;
 
     if (!f.dataDirOption.isEmpty()) {
         out.data = QDir::cleanPath(QDir(f.dataDirOption).absolutePath());
@@ -79,8 +81,15 @@ Folders resolve(const Facts &f)
 Facts facts(const QString &dataDirOption)
 {
     const QString program = QCoreApplication::applicationDirPath();
+#ifdef Q_OS_WIN
+    // GenericDataLocation is %LOCALAPPDATA% on Windows: the user's own, never roaming, folder.
+    return {program, QFileInfo(program).isWritable(), dataDirOption,
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), QDir::homePath(),
+            QFileInfo::exists(QDir(program).filePath(QStringLiteral("uninstall.exe")))};
+#else
     return {program, QFileInfo(program).isWritable(), dataDirOption, qEnvironmentVariable("XDG_DATA_HOME"),
             QDir::homePath()};
+#endif
 }
 
 const Folders &current()

@@ -14,8 +14,11 @@ struct Facts {
     QString programDir;      // folder of the running program
     bool programDirWritable = false;
     QString dataDirOption;   // --data-dir, empty when not given
-    QString dataHome;        // $XDG_DATA_HOME, empty when unset
+    QString dataHome;        // $XDG_DATA_HOME, empty when unset; Windows: the user's local data folder
     QString home;            // the user's home folder
+    // Windows: the installer put the program here (its uninstaller stands beside it). Such a
+    // folder is Program Files, which may be writable (an administrator, Wine) but never holds a book.
+    bool installedByInstaller = false;
 };
 
 struct Folders {
@@ -43,7 +46,8 @@ inline const QString QuestionsFile = QStringLiteral("Marvoda功能问答.txt"); 
 
 // --data-dir wins. Otherwise the program's folder when it already holds a book, or when it is
 // writable and not an installed program's (an installed program never writes beside itself,
-// even for root). Otherwise $XDG_DATA_HOME/marvoda, by default ~/.local/share/marvoda.
+// even for root). Otherwise $XDG_DATA_HOME/marvoda, by default ~/.local/share/marvoda (Windows:
+// %LOCALAPPDATA%\marvoda).
 Folders resolve(const Facts &f);
 
 // The facts of this process (application folder, environment) with the given --data-dir.

@@ -1,5 +1,6 @@
 #include "documents/entry_session.h"
 
+#include "app/platform/byte_lock.h"
 #include "app/session.h"
 
 #include <QDate>
@@ -57,41 +58,30 @@ QString ids(const QList<qint64> &list)
 
 // ---- File book: one byte of the lock file per session ---------------------------------------
 
-DbError systemError(const QString &what) { return DbError(what + QString::fromLocal8Bit(std::strerror(errno))); }
-
 int openLockFile(const Database &db)
 {
-    const QByteArray path = QFile::encodeName(QFileInfo(db.location().file).absoluteFilePath() + QStringLiteral("-lrhh"));
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) throw systemError(QStringLiteral("无法打开录入锁文件："));
+    QString why;
+    const int fd = byte_lock::open(QFileInfo(db.location().file).absoluteFilePath() + QStringLiteral("-lrhh"), &why);
+    if (fd < 0) throw DbError(QStringLiteral("无法打开录入锁文件：") + why);
     return fd;
 }
 
-struct flock byteOf(qint64 id)
-{
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = off_t(id);
-    fl.l_len = 1;
-    return fl;
-}
-
-// Open-file locks belong to the descriptor, not the process: another window of this program
-// holding a byte counts as a holder too, and closing the descriptor is the release.
+// A byte belongs to the handle that took it: another window of this program holding it counts
+// as a holder too, and closing the handle (or the program's end) is the release.
 bool takeByte(int fd, qint64 id)
 {
-    struct flock fl = byteOf(id);
-    if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return true;
-    if (errno == EAGAIN || errno == EACCES) return false;
-    throw systemError(QStringLiteral("录入锁失败："));
+    QString why;
+    const byte_lock::Result r = byte_lock::take(fd, id, &why);
+    if (r == byte_lock::Result::Failed) throw DbError(QStringLiteral("录入锁失败：") + why);
+    return r == byte_lock::Result::Yes;
 }
 
 bool byteHeld(int fd, qint64 id)
 {
-    struct flock fl = byteOf(id);
-    if (::fcntl(fd, F_OFD_GETLK, &fl) != 0) throw systemError(QStringLiteral("录入锁失败："));
-    return fl.l_type != F_UNLCK;
+    QString why;
+    const byte_lock::Result r = byte_lock::heldElsewhere(fd, id, &why);
+    if (r == byte_lock::Result::Failed) throw DbError(QStringLiteral("录入锁失败：") + why);
+    return r == byte_lock::Result::Yes;
 }
 
 class LockFile {

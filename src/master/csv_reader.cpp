@@ -1,8 +1,12 @@
 // Comma-separated text files, as spreadsheet programs save them.
 #include "master/workbook_reader.h"
 
+#include "app/platform/text_encoding.h"
+
 #include <QFile>
 #include <QStringDecoder>
+
+#include <optional>
 
 namespace workbook {
 
@@ -17,11 +21,7 @@ QString decodeText(const QByteArray &bytes)
             return text;
         }
     }
-    QStringDecoder gbk("GBK");
-    if (gbk.isValid()) {
-        QString text = gbk.decode(bytes);
-        if (!gbk.hasError()) return text;
-    }
+    if (std::optional<QString> text = text_encoding::decode(text_encoding::Encoding::Gbk, bytes)) return *text;
     throw WorkbookError(QStringLiteral("文件既不是UTF-8编码也不是GBK编码的文本"));
 }
 

@@ -1,28 +1,21 @@
 // Excel 97–2003 workbooks through FreeXL.
 #include "master/workbook_reader.h"
 
+#include "app/platform/child_process.h"
+#include "app/platform/files.h"
+
 #include <freexl.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QtEndian>
 
 #include <algorithm>
-#include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/prctl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -31,9 +24,6 @@
 #endif
 #if !defined(MARVODA_ASAN) && defined(__SANITIZE_ADDRESS__)
 #define MARVODA_ASAN 1
-#endif
-#if MARVODA_ASAN
-#include <sanitizer/common_interface_defs.h>
 #endif
 
 namespace workbook {
@@ -236,16 +226,16 @@ enum Status : char { Done = 'K', OpenFailed = 'O', Password = 'P', NoSheet = 'S'
 
 void put(std::string &out, const void *p, size_t n) { out.append(static_cast<const char *>(p), n); }
 
-// In the child: the cells of the sheet, each as row, column, FreeXL type and value, then one
-// status byte (and FreeXL's code after OpenFailed).
+// In the child: the cells of the sheet, each as row, column, FreeXL type and value (or, when
+// FreeXL cannot open the file, its code), then one status byte, always the last.
 std::string readWithFreeXl(const QByteArray &path, const QByteArray &sheet)
 {
     std::string out;
     const void *h = nullptr;
     const int rc = freexl_open(path.constData(), &h);
     if (rc != FREEXL_OK) {
-        out += char(OpenFailed);
         put(out, &rc, sizeof rc);
+        out += char(OpenFailed);
         return out;
     }
     struct Close {
@@ -291,86 +281,31 @@ std::string readWithFreeXl(const QByteArray &path, const QByteArray &sheet)
     return out;
 }
 
-bool writeAll(int fd, const std::string &s)
-{
-    for (size_t at = 0; at < s.size();) {
-        const ssize_t n = ::write(fd, s.data() + at, s.size() - at);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        at += size_t(n);
-    }
-    return true;
-}
+// The sheet is read in a child (fork on Linux, the program started again on Windows) that the
+// system ends at its memory or its time, leaving the program standing.
+const int xlsTask = child_process::registerTask("xls", [](const QStringList &args, const child_process::Send &send) {
+    if (args.size() != 2) return 2;
+    return send(QByteArray::fromStdString(readWithFreeXl(files::nameForCLibrary(args[0]), args[1].toUtf8()))) ? 0 : 1;
+});
 
-// What the child sent, or nullopt when it did not finish: killed by a fault, out of memory, or
-// still reading after the time a real workbook needs.
-std::optional<QByteArray> runIsolated(const QByteArray &path, const QByteArray &sheet)
+std::optional<QByteArray> runIsolated(const QString &file, const QByteArray &sheet)
 {
+    Q_UNUSED(xlsTask);
+    child_process::Limits limits;
 #if MARVODA_ASAN
     // The checker's own memory cannot be capped below: a short clock bounds what a damaged file
     // makes FreeXL take (a fuzzer gives each input two seconds).
-    constexpr int TimeLimitMs = 1500;
+    limits.timeMs = 1500;
+    limits.memoryBytes = 0;
 #else
-    // A full sheet of 65,536 rows takes FreeXL a few seconds.
-    constexpr int TimeLimitMs = 30000;
+    // A full sheet of 65,536 rows takes FreeXL a few seconds. Its cells are some 300 MB; FreeXL
+    // asks for rows × columns cells before reading them, and follows a looping chain of a
+    // damaged file.
+    limits.timeMs = 30000;
+    limits.memoryBytes = qint64(1) << 30;
 #endif
-    constexpr qsizetype OutputLimit = qsizetype(1) << 30;
-    int fds[2];
-    if (pipe(fds) != 0) return std::nullopt;
-    const pid_t pid = fork();
-    if (pid < 0) {
-        ::close(fds[0]);
-        ::close(fds[1]);
-        return std::nullopt;
-    }
-    if (pid == 0) {
-        ::close(fds[0]);
-        // It never outlives the program or its clock, even when the program is killed meanwhile.
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        alarm(unsigned(TimeLimitMs / 1000 + 1));
-        // The child has nothing to tell the operator: its end is judged by its exit status.
-        const int devNull = ::open("/dev/null", O_WRONLY);
-        if (devNull >= 0) dup2(devNull, STDERR_FILENO);
-#if MARVODA_ASAN
-        // Under the address checker (fuzzing, checked builds) a fault in FreeXL ends the child
-        // like any crash; the checker's hooks that report it as the program's own belong to the parent.
-        __sanitizer_set_death_callback(nullptr);
-#else
-        // Above any real workbook (a full sheet of cells is some 300 MB); FreeXL asks for rows ×
-        // columns cells before reading them, and follows a looping chain of a damaged file.
-        const rlimit mem{rlim_t(1) << 30, rlim_t(1) << 30};
-        setrlimit(RLIMIT_AS, &mem);
-#endif
-        const bool sent = writeAll(fds[1], readWithFreeXl(path, sheet));
-        _exit(sent ? 0 : 1);
-    }
-    ::close(fds[1]);
-    QByteArray got;
-    QElapsedTimer clock;
-    clock.start();
-    bool complete = false;
-    char buf[1 << 16];
-    for (;;) {
-        const qint64 left = TimeLimitMs - clock.elapsed();
-        pollfd p{fds[0], POLLIN, 0};
-        const int ready = left > 0 ? poll(&p, 1, int(left)) : 0;
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) break;
-        const ssize_t n = ::read(fds[0], buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n == 0) {
-            complete = true;
-            break;
-        }
-        if (n < 0 || got.size() + n > OutputLimit) break;
-        got.append(buf, n);
-    }
-    ::close(fds[0]);
-    if (!complete) kill(pid, SIGKILL);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
-    if (!complete || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-    return got;
+    limits.outputBytes = qint64(1) << 30;
+    return child_process::run("xls", {file, QString::fromUtf8(sheet)}, limits);
 }
 
 } // namespace
@@ -378,14 +313,14 @@ std::optional<QByteArray> runIsolated(const QByteArray &path, const QByteArray &
 void readXls(const QString &path, const QString &sheet, const RowHandler &onRow)
 {
     const auto damaged = [&] { return WorkbookError(QStringLiteral("工作簿内容损坏，无法读取：") + path); };
-    const std::optional<QByteArray> sent = runIsolated(QFile::encodeName(path), sheet.toUtf8());
+    const std::optional<QByteArray> sent = runIsolated(path, sheet.toUtf8());
     if (!sent || sent->isEmpty()) throw damaged();
     const QByteArray &s = *sent;
     switch (s.back()) {
     case Done: break;
     case OpenFailed: {
         int rc = 0;
-        if (s.size() == 1 + qsizetype(sizeof rc)) memcpy(&rc, s.constData() + 1, sizeof rc);
+        if (s.size() == 1 + qsizetype(sizeof rc)) memcpy(&rc, s.constData(), sizeof rc);
         throw WorkbookError(QStringLiteral("文件不是可读取的Excel 97–2003工作簿（错误%1）：").arg(rc) + path);
     }
     case Password: throw WorkbookError(QStringLiteral("工作簿设有密码，请先在电子表格程序中取消密码：") + path);

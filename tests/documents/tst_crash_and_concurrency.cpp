@@ -18,7 +18,6 @@
 #include <functional>
 #include <thread>
 
-#include <signal.h>
 
 namespace {
 
@@ -157,7 +156,7 @@ private slots:
             p.start(CRASH_CHILD, {book.location().file, dh});
             QVERIFY(p.waitForStarted());
             QThread::usleep(std::max<qint64>(0, aimUs + QRandomGenerator::global()->bounded(-stepUs, stepUs)));
-            ::kill(p.processId(), SIGKILL);
+            p.kill();   // SIGKILL on Linux, TerminateProcess on Windows
             p.waitForFinished(10000);
             if (p.exitStatus() == QProcess::CrashExit) ++killed;
             const QString state = bookState(db);

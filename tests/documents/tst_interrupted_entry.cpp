@@ -14,7 +14,6 @@
 
 #include <memory>
 
-#include <signal.h>
 
 namespace {
 
@@ -39,7 +38,7 @@ public:
     void kill()
     {
         if (p_.state() == QProcess::NotRunning) return;
-        ::kill(pid_t(p_.processId()), SIGKILL);
+        p_.kill();   // SIGKILL on Linux, TerminateProcess on Windows: no chance to clean up
         p_.waitForFinished(10000);
     }
 

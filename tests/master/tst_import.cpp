@@ -310,8 +310,11 @@ private slots:
         QTest::newRow("missing file") << "missing.xls" << "找不到文件";
         QTest::newRow("not a workbook") << "text.xls" << "不是Excel工作簿";
         QTest::newRow("broken zip") << "broken.xlsx" << "不是可读取的Excel工作簿";
-        // Found by fuzzing the readers: FreeXL reads outside its buffers while opening it.
-        QTest::newRow("xls that overruns FreeXL") << "fixture:fuzz/freexl-open-overrun.xls" << "工作簿内容损坏";
+        // A compound file of another program (a Word document): FreeXL's own answer, not "damaged".
+        QTest::newRow("OLE file without a workbook") << "fixture:ole-not-workbook.xls" << "文件不是可读取的Excel 97–2003工作簿（错误-17）";
+        // Found by fuzzing the readers: FreeXL reads outside its buffers while opening it, and
+        // then refuses it (or its child dies, where the overrun is caught).
+        QTest::newRow("xls that overruns FreeXL") << "fixture:fuzz/freexl-open-overrun.xls" << "工作簿";
         // A looping allocation chain: FreeXL follows it until its memory runs out.
         QTest::newRow("xls whose chain loops") << "fixture:fuzz/difat-loop.xls" << "工作簿";
     }

@@ -1,5 +1,7 @@
 #include "test_main.h"
 
+#include "app/platform/child_process.h"
+
 #ifdef MARVODA_GUI_TESTS
 #include "app/ui/application.h"
 // Window tests run under the program's own application object: a database error in a command
@@ -13,6 +15,7 @@ using TestApp = QCoreApplication;
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace marvoda_test {
 
@@ -40,6 +43,8 @@ int registerTest(const char *name, Factory f)
 // runs that class alone.
 int main(int argc, char **argv)
 {
+    // Work that runs in a child process (reading a workbook) starts the test binary again.
+    if (const std::optional<int> rc = child_process::runIfChild(argc, argv)) return *rc;
     TestApp app(argc, argv);
     const char *only = nullptr;
     std::vector<char *> args(argv, argv + argc);

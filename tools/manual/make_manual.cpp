@@ -531,11 +531,16 @@ void writePdf(const QString &html, const QHash<QString, QImage> &shots, const QS
     pdf.setResolution(150);
     pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
                                   QPageLayout::Millimeter));
+    // The PDF's text layer names each glyph by the first code point the font maps to it. Fonts
+    // that also map the Kangxi radicals (U+2F00…) to the glyphs of the ideographs they look like
+    // (Noto CJK, AR PL) turn 员工 into "员⼯" for a search or a copy: WenQuanYi Micro Hei maps no
+    // radicals, so the text reads as written.
     QTextDocument doc;
-    doc.setDefaultFont(QFont(QStringLiteral("SimSun"), 10));
+    doc.setDefaultFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 10));
     doc.setDefaultStyleSheet(QStringLiteral(
-        "h1 { font-family: SimHei; font-size: 20pt; } h2 { font-family: SimHei; font-size: 15pt; color: #16488a; }"
-        "h3 { font-family: SimHei; font-size: 12pt; } td, th { padding: 3px; } th { background: #dde6f2; }"
+        "h1 { font-size: 20pt; } h2 { font-size: 15pt; color: #16488a; } h3 { font-size: 12pt; }"
+        "code, pre { font-family: 'WenQuanYi Micro Hei Mono'; }"
+        "td, th { padding: 3px; } th { background: #dde6f2; }"
         "p.pic { text-align: center; } .note { color: #555555; }"));
     static const QRegularExpression img(QStringLiteral("src=\"shot:([a-z0-9_]+)\""));
     for (auto it = img.globalMatch(html); it.hasNext();) {

@@ -1,8 +1,7 @@
 #include "app/text/hanzi_simple_code.h"
 
+#include "app/platform/text_encoding.h"
 #include "app/text/hanzi_readings.h"
-
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <cstdint>
@@ -110,10 +109,7 @@ const std::uint16_t *gbkSyllables()
         for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
             for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
                 const char bytes[2] = {char(lead), char(trail)};
-                // A fresh decoder each time: resetState() leaves ICU's converter holding the
-                // bytes of an invalid sequence.
-                QStringDecoder decoder("GBK");
-                const QString ch = decoder.decode(QByteArrayView(bytes, 2));
+                const QString ch = text_encoding::decode(text_encoding::Encoding::Gbk, QByteArrayView(bytes, 2)).value_or(QString());
                 std::uint16_t e = 0;
                 if (ch.size() == 1) e = entryOf(ch.at(0).unicode());
                 // Only readings: symbol-row codes belong to rows 0xA2, 0xA3, 0xA6 alone.

@@ -5,6 +5,9 @@
 
 void installChineseFonts()
 {
+#ifndef Q_OS_WIN
+    // The print layouts name Windows' fonts (SimSun, SimHei, KaiTi), which Windows has itself;
+    // on Linux they map to the Chinese fonts the package installs.
     static bool installed = false;
     if (installed) return;
     installed = true;
@@ -17,4 +20,5 @@ void installChineseFonts()
     QFont::insertSubstitutions(QStringLiteral("黑体"), hei);
     QFont::insertSubstitutions(QStringLiteral("KaiTi"), kai);
     QFont::insertSubstitutions(QStringLiteral("楷体"), kai);
+#endif
 }

@@ -4,6 +4,8 @@
 #include "app/connection_settings.h"
 #include "app/data/dm1.h"
 #include "app/data/maintenance_lock.h"
+#include "app/platform/child_process.h"
+#include "app/platform/console.h"
 #include "app/prompter.h"
 #include "app/ui/application.h"
 #include "app/ui/chinese_fonts.h"
@@ -116,7 +118,7 @@ int createDatabase(const Options &o)
     const BookLocation where = locationOf(o);
     QString why;
     auto failed = [&] {
-        std::fprintf(stderr, "%s\n", qPrintable(QStringLiteral("创建账套失败：") + why));
+        console::printLine(stderr, QStringLiteral("创建账套失败：") + why);
         return 1;
     };
     if (!o.fromBook.isEmpty() && (o.postgres.isEmpty() || !bookLoader())) {
@@ -127,9 +129,9 @@ int createDatabase(const Options &o)
     if (!o.fromBook.isEmpty()) {
         DM1 dm(where);
         if (!dm.open(&why) || !bookLoader()(dm, o.fromBook, &why)) return failed();
-        std::printf("%s\n", qPrintable(QStringLiteral("已转入账套：") + o.fromBook));
+        console::printLine(stdout, QStringLiteral("已转入账套：") + o.fromBook);
     }
-    std::printf("%s\n", qPrintable(QStringLiteral("已创建账套：") + where.describe()));
+    console::printLine(stdout, QStringLiteral("已创建账套：") + where.describe());
     return 0;
 }
 
@@ -137,7 +139,7 @@ int upgradeDatabase(const Options &o)
 {
     QString what;
     const bool ok = upgradeBook(locationOf(o), &what);
-    std::fprintf(ok ? stdout : stderr, "%s\n", qPrintable(what));
+    console::printLine(ok ? stdout : stderr, what);
     return ok ? 0 : 1;
 }
 
@@ -155,7 +157,7 @@ int run(const QStringList &args, const Wiring &wire)
     QString why;
     const std::optional<Options> parsed = parse(args, &why);
     if (!parsed) {
-        std::fprintf(stderr, "%s\n", qPrintable(why));
+        console::printLine(stderr, why);
         return 2;
     }
     const Options &o = *parsed;
@@ -236,8 +238,9 @@ int run(const QStringList &args, const Wiring &wire)
 
 int main(int argc, char **argv, const Wiring &wire)
 {
-    QStringList args;
-    for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    if (const std::optional<int> rc = child_process::runIfChild(argc, argv)) return *rc;
+    console::attachToStartingConsole();
+    const QStringList args = console::arguments(argc, argv);
     if (args.contains(QStringLiteral("--create-database")) || args.contains(QStringLiteral("--take-over")) ||
         args.contains(QStringLiteral("--upgrade-database"))) {
         // Making a book needs no display: it must work on a machine without one.
@@ -245,7 +248,7 @@ int main(int argc, char **argv, const Wiring &wire)
         QString why;
         const std::optional<Options> o = parse(args, &why);
         if (!o) {
-            std::fprintf(stderr, "%s\n", qPrintable(why));
+            console::printLine(stderr, why);
             return 2;
         }
         if (!o->takeOver.isEmpty() && takeOverHooks().command) return takeOverHooks().command(o->takeOver, locationOf(*o));

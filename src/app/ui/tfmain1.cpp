@@ -42,7 +42,7 @@ void openHelpDocument(const QString &name)
 
 void openCalculator()
 {
-    for (const char *prog : {"gnome-calculator", "kcalc", "galculator", "mate-calc", "xcalc"}) {
+    for (const char *prog : {"gnome-calculator", "kcalc", "galculator", "mate-calc", "xcalc", "calc"}) {   // calc: Windows
         const QString exe = QStandardPaths::findExecutable(QString::fromLatin1(prog));
         if (!exe.isEmpty()) {
             QProcess::startDetached(exe, {});

@@ -3,6 +3,7 @@
 #include "app/widgets/spreadsheet_opener.h"
 
 #include "app/book_folders.h"
+#include "app/platform/files.h"
 #include "app/prompter.h"
 #include "app/widgets/record_table_model.h"
 
@@ -89,8 +90,9 @@ Result exportModelToXlsx(const QAbstractItemModel *model, const QList<int> &colu
         return result;
     }
     part.close();   // the writer opens it by name; the object still removes it on failure
-    const QByteArray partName = QFile::encodeName(part.fileName());
-    const QByteArray tmpDir = QFile::encodeName(target.absolutePath());
+    // The writer opens files through the C library: names it can open on Windows too.
+    const QByteArray partName = files::nameForCLibrary(part.fileName());
+    const QByteArray tmpDir = files::nameForCLibrary(target.absolutePath());
 
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;   // rows go to disk as written: long lists stay small and fast
@@ -155,9 +157,10 @@ Result exportModelToXlsx(const QAbstractItemModel *model, const QList<int> &colu
         result.error = QString::fromUtf8(lxw_strerror(err));
         return result;
     }
-    // rename(2) replaces an older file of that name in one step.
-    if (std::rename(partName.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
-        result.error = QString::fromLocal8Bit(std::strerror(errno));
+    // An older file of that name is replaced in one step (Windows' rename alone refuses it).
+    QString why;
+    if (!files::replace(part.fileName(), target.absoluteFilePath(), &why)) {
+        result.error = why;
         return result;
     }
     part.setAutoRemove(false);

@@ -6,6 +6,13 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#ifdef Q_OS_WIN
+
+// Windows opens a file with the program its type is registered to, and says when there is none.
+bool openInSpreadsheet(const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+
+#else
+
 #include <langinfo.h>
 
 bool openInSpreadsheet(const QString &path)
@@ -36,3 +43,5 @@ bool openInSpreadsheet(const QString &path)
     }
     return false;
 }
+
+#endif

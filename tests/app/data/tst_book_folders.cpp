@@ -68,6 +68,19 @@ private slots:
         QCOMPARE(got.exports(), data + "/导出");
     }
 
+    // The Windows installer's folder (Program Files) is writable for an administrator, and under
+    // Wine: the book goes to the user's local data folder all the same.
+    void programFolderOfTheInstallerHoldsNoNewBook()
+    {
+        QTemporaryDir tmp;
+        const QDir root(tmp.path());
+        QDir().mkpath(root.filePath("Program Files/QuorinMarvoda"));
+        Facts f{root.filePath("Program Files/QuorinMarvoda"), true, {}, root.filePath("AppData/Local"), root.filePath("home"), true};
+        QCOMPARE(book_folders::resolve(f).data, root.filePath("AppData/Local/marvoda"));
+        f.installedByInstaller = false;
+        QCOMPARE(book_folders::resolve(f).data, root.filePath("Program Files/QuorinMarvoda"));
+    }
+
     void templatesAndHelpDocumentsOfAnInstalledProgram()
     {
         QTemporaryDir tmp;

@@ -149,9 +149,11 @@ private slots:
         QVERIFY(!ConnectionSettings::load());
         QString why;
         QVERIFY2(ConnectionSettings::save(*ConnectionSettings::parseLine(TlsLine), &why), qPrintable(why));
+#ifndef Q_OS_WIN   // Windows keeps the user's local data folder to that user by its own rights
         struct stat st;
         QCOMPARE(::stat(QFile::encodeName(ConnectionSettings::filePath()).constData(), &st), 0);
         QCOMPARE(st.st_mode & 0777, mode_t(0600));
+#endif
         const std::optional<BookLocation> saved = ConnectionSettings::load();
         QVERIFY(saved);
         QCOMPARE(saved->describe(), ConnectionSettings::parseLine(TlsLine)->describe());   // TLS kept
@@ -164,8 +166,10 @@ private slots:
         QFile f(ConnectionSettings::filePath());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(!f.readAll().contains("Ab3dE6gH9"));
+#ifndef Q_OS_WIN
         QCOMPARE(::stat(QFile::encodeName(ConnectionSettings::filePath()).constData(), &st), 0);
         QCOMPARE(st.st_mode & 0777, mode_t(0600));
+#endif
     }
 
     void theCommandLineComesBeforeTheSavedChoice_data()
