@@ -1,5 +1,7 @@
 #include "app/platform/byte_lock.h"
 
+#include "app/platform/files.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -19,16 +21,6 @@ namespace byte_lock {
 #ifdef Q_OS_WIN
 
 namespace {
-QString lastError()
-{
-    wchar_t *text = nullptr;
-    const DWORD code = GetLastError();
-    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                   code, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
-    QString s = text ? QString::fromWCharArray(text).trimmed() : QStringLiteral("错误%1").arg(code);
-    LocalFree(text);
-    return s;
-}
 HANDLE handleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
 OVERLAPPED at(qint64 byte)
 {
@@ -42,7 +34,7 @@ Result lock(int fd, qint64 byte, QString *why)
     OVERLAPPED o = at(byte);
     if (LockFileEx(handleOf(fd), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &o)) return Result::Yes;
     if (GetLastError() == ERROR_LOCK_VIOLATION || GetLastError() == ERROR_IO_PENDING) return Result::No;
-    if (why) *why = lastError();
+    if (why) *why = files::lastSystemError();
     return Result::Failed;
 }
 } // namespace
@@ -54,7 +46,7 @@ int open(const QString &path, QString *why)
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
-        if (why) *why = lastError();
+        if (why) *why = files::lastSystemError();
         return -1;
     }
     const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), 0);
@@ -85,7 +77,6 @@ Result heldElsewhere(int handle, qint64 byte, QString *why)
 #else
 
 namespace {
-QString lastError() { return QString::fromLocal8Bit(std::strerror(errno)); }
 struct flock byteAt(qint64 byte)
 {
     struct flock fl {};
@@ -100,7 +91,7 @@ struct flock byteAt(qint64 byte)
 int open(const QString &path, QString *why)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0 && why) *why = lastError();
+    if (fd < 0 && why) *why = files::lastSystemError();
     return fd;
 }
 
@@ -116,7 +107,7 @@ Result take(int handle, qint64 byte, QString *why)
     struct flock fl = byteAt(byte);
     if (::fcntl(handle, F_OFD_SETLK, &fl) == 0) return Result::Yes;
     if (errno == EAGAIN || errno == EACCES) return Result::No;
-    if (why) *why = lastError();
+    if (why) *why = files::lastSystemError();
     return Result::Failed;
 }
 
@@ -124,7 +115,7 @@ Result heldElsewhere(int handle, qint64 byte, QString *why)
 {
     struct flock fl = byteAt(byte);
     if (::fcntl(handle, F_OFD_GETLK, &fl) != 0) {
-        if (why) *why = lastError();
+        if (why) *why = files::lastSystemError();
         return Result::Failed;
     }
     return fl.l_type != F_UNLCK ? Result::Yes : Result::No;

@@ -23,4 +23,7 @@ bool syncFolderOf(const QString &path);
 // spell the name, else (Windows) the file's short name, which is plain ASCII.
 QByteArray nameForCLibrary(const QString &path);
 
+// The system's own words for why the last call failed (GetLastError on Windows, errno elsewhere).
+QString lastSystemError();
+
 } // namespace files
