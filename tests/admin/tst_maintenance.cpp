@@ -28,7 +28,8 @@ QString snapshot(Database &db)
 {
     QString out;
     for (const schema::Table &t : schema::tables()) {
-        if (QLatin1String(t.name) == QLatin1String("czrz")) continue;
+        // The log, and each program's mark of its last write, change with every operation.
+        if (QLatin1String(t.name) == QLatin1String("czrz") || QLatin1String(t.name) == QLatin1String("tjbj")) continue;
         out += QLatin1String(t.name) + u'\n';
         QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(QLatin1String(t.name)));
         while (q.next()) {
