@@ -18,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTableView>
 
 class TestPurchaseEntry : public QObject {
@@ -560,7 +561,11 @@ private slots:
         showActive(w);
         QCOMPARE(b.prompter.messages().size(), 1);
         QCOMPARE(b.prompter.lastKind(), QString("yesNo"));
-        QCOMPARE(b.prompter.last(), QString("上次有未保存的单据明细1行，是否恢复？"));
+        // Whose lines they are and when they were written.
+        QVERIFY2(QRegularExpression(QString("^系统管理员于\\d\\d-\\d\\d \\d\\d:\\d\\d录入的采购入库单明细1行未保存，是否恢复？$"))
+                     .match(b.prompter.last())
+                     .hasMatch(),
+                 qPrintable(b.prompter.last()));
         QCOMPARE(fieldOf(&w, "dh")->text(), dh);
         QCOMPARE(w.findChild<QTableView *>("DBGrid1")->model()->rowCount(), take ? 1 : 0);
         QCOMPARE(fieldOf(&w, "hjje")->text(), QString(take ? "12.3" : "0"));
