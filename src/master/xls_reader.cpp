@@ -17,14 +17,7 @@
 #include <string>
 #include <vector>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MARVODA_ASAN 1
-#endif
-#endif
-#if !defined(MARVODA_ASAN) && defined(__SANITIZE_ADDRESS__)
-#define MARVODA_ASAN 1
-#endif
+#include "app/platform/address_checker.h"
 
 namespace workbook {
 

@@ -29,14 +29,7 @@
 #include <unistd.h>
 #endif
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MARVODA_ASAN 1
-#endif
-#endif
-#if !defined(MARVODA_ASAN) && defined(__SANITIZE_ADDRESS__)
-#define MARVODA_ASAN 1
-#endif
+#include "app/platform/address_checker.h"
 #if MARVODA_ASAN
 #include <sanitizer/common_interface_defs.h>
 #endif
