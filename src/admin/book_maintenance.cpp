@@ -307,13 +307,7 @@ QString backupFolder(Database &db)
     return folder;
 }
 
-int otherCounters(Database &db)
-{
-    if (db.engine() != Engine::PostgreSQL) return 0;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
-                                         "AND pid <> pg_backend_pid() AND backend_type = 'client backend'"));
-    return q.next() ? q.value(0).toInt() : 0;
-}
+int otherCounters(Database &db) { return schema::otherConnections(db); }
 
 QString othersConnectedRefusal(Database &db)
 {

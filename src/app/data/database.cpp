@@ -585,27 +585,25 @@ Transaction::~Transaction()
 void Transaction::commit()
 {
     if (done_) return;
-    if (db_.transactionDepth_ > 1) {
+    // This guard is done with the transaction, whatever the outcome below.
+    const auto leave = [this] {
         done_ = true;
         --db_.transactionDepth_;
-        return;
-    }
+    };
+    if (db_.transactionDepth_ > 1) return leave();
     // The connection it began on is gone (and with it the transaction): nothing was saved.
     if (!db_.isOpen() || db_.generation_ != db_.transactionGeneration_) {
-        done_ = true;
-        --db_.transactionDepth_;
+        leave();
         throw DbError::connectionLost(true, QStringLiteral("connection lost before commit"));
     }
     if (db_.innerFailed_) {
-        done_ = true;
-        --db_.transactionDepth_;
+        leave();
         db_.connection().rollback();
         throw DbError(QStringLiteral("操作未完成，已全部撤销"));
     }
     // Still inside the transaction: a refusal here rolls it back through the destructor.
     if (db_.guardedVersion_ > 0) db_.stampCommit();
-    done_ = true;
-    --db_.transactionDepth_;
+    leave();
     QSqlDatabase c = db_.connection();
     if (!c.commit()) {
         const DbError e = failure(c.lastError(), c.driver());
