@@ -76,8 +76,8 @@ CommandStates evaluatePermissions(const QSet<QString> &granted)
         const bool on = granted.contains(permission);
         for (const QString &c : commands) s.enabled[c] = on;
     }
-    s.stkcsc = granted.contains(QStringLiteral("库存归零")) ? QStringLiteral("归零") : QStringLiteral("不归零");
-    s.stkcjg = granted.contains(QStringLiteral("显示库存价格")) ? QStringLiteral("显示价格") : QStringLiteral("不显价格");
+    s.stkcsc = granted.contains(QStringLiteral("库存归零")) ? StockZeroing : NoStockZeroing;
+    s.stkcjg = granted.contains(QStringLiteral("显示库存价格")) ? PricesShown : PricesHidden;
     return s;
 }
 

@@ -26,11 +26,18 @@ bool builtInPasswordIsEmpty(Database &db);
 
 QSet<QString> grantedPermissions(Database &db, const QString &operatorName);
 
+// The two answers the stock windows read from an operator's permissions, as the main window
+// publishes them.
+inline const QString PricesShown = QStringLiteral("显示价格");
+inline const QString PricesHidden = QStringLiteral("不显价格");
+inline const QString StockZeroing = QStringLiteral("归零");
+inline const QString NoStockZeroing = QStringLiteral("不归零");
+
 // What the main window enables for an operator, evaluated once per showing.
 struct CommandStates {
     QHash<QString, bool> enabled;   // menu caption → enabled, for every permission-bound command
-    QString stkcjg;                 // "显示价格" / "不显价格"
-    QString stkcsc;                 // "归零" / "不归零"
+    QString stkcjg;                 // PricesShown / PricesHidden
+    QString stkcsc;                 // StockZeroing / NoStockZeroing
 };
 CommandStates evaluatePermissions(const QSet<QString> &granted);
 
@@ -45,8 +52,13 @@ namespace session {
 // The values the main window publishes for the other windows, set when it is shown.
 struct Current {
     QString stYhm1;   // operator name, written as a document's maker
-    QString stkcjg;   // "显示价格" / "不显价格"
-    QString stkcsc;   // "归零" / "不归零"
+    QString stkcjg;   // PricesShown / PricesHidden
+    QString stkcsc;   // StockZeroing / NoStockZeroing
+
+    // May the operator see stock unit costs and values?
+    bool pricesShown() const { return stkcjg == PricesShown; }
+    // May the operator zero a goods row's stock?
+    bool mayZeroStock() const { return stkcsc == StockZeroing; }
 };
 Current &current();
 

@@ -4,6 +4,7 @@
 
 #include "app/text/decimal.h"
 #include "documents/document_kind.h"
+#include "app/data/schema.h"
 
 #include <QHash>
 #include <QList>
@@ -30,7 +31,7 @@ struct DocumentHeader {
 
     QString field(const QString &column) const { return fields.value(column); }
     void setField(const QString &column, const QString &value) { fields.insert(column, value); }
-    bool approved() const { return shbj == DocFlag::Approved; }
+    bool approved() const { return shbj == schema::ApprovalFlag::Approved; }
 };
 
 struct DocumentTotals {

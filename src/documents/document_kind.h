@@ -61,10 +61,8 @@ const DocumentKind &documentKind(DocType type);
 // The kind of a stored number, by its prefix; nullptr when no kind has it.
 const DocumentKind *documentKindOfNumber(const QString &dh);
 
-// Header flags and line buffer states as stored.
+// Line states as stored (the approval flag is schema::ApprovalFlag).
 namespace DocFlag {
-inline const QString Approved = QStringLiteral("已审核");
-inline const QString NotApproved = QStringLiteral("未审核");
 inline const QString Committed = QStringLiteral("yz");
 inline const QString Added = QStringLiteral("dz");
 inline const QString Deleted = QStringLiteral("ds");

@@ -1,6 +1,7 @@
 #include "documents/document_list_query.h"
 
 #include "app/data/sql_filter.h"
+#include "app/data/schema.h"
 
 namespace {
 
@@ -47,12 +48,12 @@ DocumentListSums DocumentListQuery::sumsWhere(const QString &where, const QVaria
 
 QSqlQuery DocumentListQuery::heldRows()
 {
-    return select(QStringLiteral(" WHERE shbj = ?"), {DocFlag::NotApproved}, QStringLiteral("dh"));
+    return select(QStringLiteral(" WHERE shbj = ?"), {schema::ApprovalFlag::NotApproved}, QStringLiteral("dh"));
 }
 
 DocumentListSums DocumentListQuery::heldSums()
 {
-    return sumsWhere(QStringLiteral(" WHERE shbj = ?"), {DocFlag::NotApproved});
+    return sumsWhere(QStringLiteral(" WHERE shbj = ?"), {schema::ApprovalFlag::NotApproved});
 }
 
 QSqlQuery DocumentListQuery::rows(const DocumentListFilter &f)

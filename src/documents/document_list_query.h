@@ -19,7 +19,7 @@ struct DocumentListFilter {
     QString partyColumn;   // where `party` is looked for when not the kind's party: "ck1", "lx"
     QString handler;   // jsr contains this
     QString number;    // dh contains this
-    QString approval;  // DocFlag::Approved / NotApproved; empty: both
+    QString approval;  // schema::ApprovalFlag::Approved / NotApproved; empty: both
     std::optional<std::pair<QDate, QDate>> dates;   // rq within, both ends included
     bool debtOnly = false;                          // qk <> 0
 };

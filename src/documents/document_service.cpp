@@ -4,6 +4,7 @@
 #include "app/session.h"
 #include "documents/document_numbering.h"
 #include "documents/stock_posting.h"
+#include "app/data/schema.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -143,7 +144,7 @@ void DocumentService::post(const DocumentHeader &h, const QList<DocumentLine> &l
         }
     }
     if (kind_.hasMoney() && !h.paid.isZero())
-        db_.insert(kind_.moneyTable, {{"shbj", DocFlag::Approved},
+        db_.insert(kind_.moneyTable, {{"shbj", schema::ApprovalFlag::Approved},
                                       {"rq", h.rq},
                                       {"dh", h.dh},
                                       {kind_.partyColumn, h.field(kind_.partyColumn)},
@@ -181,13 +182,13 @@ QString DocumentService::save(DocumentHeader header, LineBuffer &lines, bool app
             h.dh = lines.number();
             const std::optional<DocumentHeader> stored = lockedHeader(h.dh);
             // The held document may have been approved or deleted at another counter meanwhile.
-            if (!stored || stored->shbj != DocFlag::NotApproved)
+            if (!stored || stored->shbj != schema::ApprovalFlag::NotApproved)
                 throw DbError(QStringLiteral("单据%1已被其他操作员审核或删除，未保存").arg(h.dh));
             // Saved over by another counter since it was taken up here: its work is not overwritten.
             if (!lines.takenHeader() || !sameHeader(*stored, *lines.takenHeader())) throw DocumentChanged(h.dh);
             h.id = stored->id;
         }
-        h.shbj = approve ? DocFlag::Approved : DocFlag::NotApproved;
+        h.shbj = approve ? schema::ApprovalFlag::Approved : schema::ApprovalFlag::NotApproved;
         h.zhidan = session::current().stYhm1;
         const DocumentTotals t = lines.totals();
         h.hjsl = t.hjsl;
@@ -221,7 +222,7 @@ DocumentService::Outcome DocumentService::unapprove(const QString &dh)
         if (!h) return Outcome::Missing;
         if (!h->approved()) return Outcome::AlreadyNotApproved;
         reverse(*h);
-        db_.exec(QStringLiteral("UPDATE %1 SET shbj = ? WHERE id = ?").arg(kind_.headerTable), {DocFlag::NotApproved, h->id});
+        db_.exec(QStringLiteral("UPDATE %1 SET shbj = ? WHERE id = ?").arg(kind_.headerTable), {schema::ApprovalFlag::NotApproved, h->id});
         OperationLog::write(db_, QStringLiteral("反审"), dh, kind_.name);
         tx.commit();
         return Outcome::Done;

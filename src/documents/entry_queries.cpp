@@ -1,6 +1,7 @@
 #include "documents/entry_queries.h"
 
 #include "app/data/sql_filter.h"
+#include "app/data/schema.h"
 
 namespace EntryQueries {
 
@@ -25,7 +26,7 @@ QSqlQuery heldDocuments(Database &db, const DocumentKind &kind, const HeldFilter
     if (!filter.from.isEmpty()) f.add(QStringLiteral("rq >= ?"), {filter.from});
     if (!filter.to.isEmpty()) f.add(QStringLiteral("rq <= ?"), {filter.to});
     if (!filter.warehouseColumn.isEmpty()) f.equals(filter.warehouseColumn, filter.warehouse);
-    f.equals(QStringLiteral("shbj"), DocFlag::NotApproved);
+    f.equals(QStringLiteral("shbj"), schema::ApprovalFlag::NotApproved);
     f.add(QStringLiteral("dh LIKE ?"), {kind.prefix + QLatin1Char('%')});
     return db.exec(QStringLiteral("SELECT * FROM ") + kind.headerTable + f.where() + QStringLiteral(" ORDER BY id"),
                    f.values());

@@ -1,6 +1,7 @@
 #include "finance/combined_statistics.h"
 
 #include "app/data/sql_filter.h"
+#include "app/data/schema.h"
 
 #include <QSqlQuery>
 
@@ -20,7 +21,7 @@ QList<Decimal> sums(Database &db, const QString &table, const QStringList &colum
                     const CombinedPeriod *p)
 {
     SqlFilter filter(db);
-    if (approvedOnly) filter.equals(QStringLiteral("shbj"), QStringLiteral("已审核"));
+    if (approvedOnly) filter.equals(QStringLiteral("shbj"), schema::ApprovalFlag::Approved);
     // The date indexes carry the summed figures: a period is read from the index alone.
     if (p && p->dated) filter.add(QStringLiteral("rq >= ? AND rq <= ?"), {p->from, p->to});
     QStringList parts;

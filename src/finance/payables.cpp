@@ -1,4 +1,5 @@
 #include "finance/payables.h"
+#include "app/data/schema.h"
 
 const PayablesTexts &PayablesTexts::of(SettlementKind side)
 {
@@ -16,7 +17,7 @@ SqlFilter PayablesBook::filter(const PayablesFilter &f) const
     SqlFilter s(db_);
     if (f.matchTexts) addTexts(s, config_.partner, f.partner, f.employee, f.dh);
     addDateRange(s, f.dates);
-    s.equals(QStringLiteral("shbj"), SettlementService::Approved);
+    s.equals(QStringLiteral("shbj"), schema::ApprovalFlag::Approved);
     switch (f.direction) {
     case PayablesFilter::AnyDirection: s.add(QStringLiteral("qk <> 0")); break;
     case PayablesFilter::Owed: s.add(QStringLiteral("qk > 0")); break;

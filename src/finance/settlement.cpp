@@ -1,6 +1,7 @@
 #include "finance/settlement.h"
 
 #include "app/data/sql_filter.h"
+#include "app/data/schema.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ std::optional<OwedDocument> SettlementService::owedDocument(const QString &dh)
     if (dh.isEmpty()) return std::nullopt;
     QSqlQuery &q = db_.execCached(
         QStringLiteral("SELECT dh, %1, qk FROM %2 WHERE dh = ? AND shbj = ? AND qk <> 0").arg(config_.partner, config_.documents),
-        {dh, Approved});
+        {dh, schema::ApprovalFlag::Approved});
     if (!q.next()) return std::nullopt;
     OwedDocument d{q.value(0).toString(), q.value(1).toString(), Decimal::fromRaw(q.value(2).toLongLong())};
     q.finish();
@@ -126,7 +127,7 @@ QSqlQuery SettlementService::owedDocuments(const QString &partner, const DatePer
     SqlFilter f(db_);
     f.contains(config_.partner, partner);
     addDateRange(f, dates);
-    f.equals(QStringLiteral("shbj"), Approved);
+    f.equals(QStringLiteral("shbj"), schema::ApprovalFlag::Approved);
     f.add(QStringLiteral("qk <> 0"));
     return db_.exec(QStringLiteral("SELECT id, rq, dh, %1, %2, %3, qk, jsr FROM %4%5 ORDER BY id")
                         .arg(config_.partner, config_.payable, config_.paid, config_.documents, f.where()),
@@ -157,7 +158,7 @@ std::variant<qint64, Refusal> SettlementService::save(const SettlementEntry &e, 
     const QList<std::pair<QString, QVariant>> values = {
         {QStringLiteral("rq"), dateText(e.date)}, {QStringLiteral("dh"), e.dh},   {config_.partner, e.partner},
         {QStringLiteral("je"), amount.raw()},     {QStringLiteral("jsr"), e.jsr}, {QStringLiteral("bz"), e.bz},
-        {QStringLiteral("shbj"), Approved}};
+        {QStringLiteral("shbj"), schema::ApprovalFlag::Approved}};
     Transaction tx(db_);
     if (id == 0) {
         id = db_.insert(config_.ledger, values);
@@ -174,7 +175,7 @@ bool SettlementService::takeOut(qint64 id)
 {
     QSqlQuery q = db_.exec(QStringLiteral("SELECT dh, je, shbj FROM %1 WHERE id = ?").arg(config_.ledger), {id});
     if (!q.next()) throw DbError(QStringLiteral("该记录已不存在"));
-    if (q.value(2).toString() != Approved) return false;
+    if (q.value(2).toString() != schema::ApprovalFlag::Approved) return false;
     settle(q.value(0).toString(), -Decimal::fromRaw(q.value(1).toLongLong()));
     return true;
 }
@@ -183,7 +184,7 @@ std::optional<Refusal> SettlementService::unapprove(qint64 id)
 {
     Transaction tx(db_);
     if (!takeOut(id)) return Refusal{AlreadyUnapproved, QString(), Refusal::Refused};
-    db_.exec(QStringLiteral("UPDATE %1 SET shbj = ? WHERE id = ?").arg(config_.ledger), {NotApproved, id});
+    db_.exec(QStringLiteral("UPDATE %1 SET shbj = ? WHERE id = ?").arg(config_.ledger), {schema::ApprovalFlag::NotApproved, id});
     tx.commit();
     return std::nullopt;
 }
@@ -201,7 +202,7 @@ SqlFilter SettlementService::filter(const SettlementFilter &f) const
     SqlFilter s(db_);
     if (f.matchTexts) addTexts(s, config_.partner, f.partner, f.employee, f.dh);
     if (f.approval != SettlementFilter::AnyApproval)
-        s.equals(QStringLiteral("shbj"), f.approval == SettlementFilter::Approved ? Approved : NotApproved);
+        s.equals(QStringLiteral("shbj"), f.approval == SettlementFilter::Approved ? schema::ApprovalFlag::Approved : schema::ApprovalFlag::NotApproved);
     if (f.direction == SettlementFilter::Settled) s.add(QStringLiteral("je > 0"));
     if (f.direction == SettlementFilter::Refunded) s.add(QStringLiteral("je < 0"));
     addDateRange(s, f.dates);

@@ -105,8 +105,6 @@ public:
     SettlementService(Database &db, SettlementKind kind);
     const SettlementConfig &config() const { return config_; }
 
-    static inline const QString Approved = QStringLiteral("已审核");
-    static inline const QString NotApproved = QStringLiteral("未审核");
 
     // The document a typed number stands for: approved and still owed, else nothing.
     std::optional<OwedDocument> owedDocument(const QString &dh);

@@ -69,9 +69,9 @@ QString assemblyWarehouseMissingMessage(const QString &mark)
     return mark.endsWith(u'1') ? QStringLiteral("整件仓库不可为空！") : QStringLiteral("零件仓库不可为空！");
 }
 
-std::pair<QString, QString> stockTotalsTexts(const StockTotals &t, const QString &stkcjg)
+std::pair<QString, QString> stockTotalsTexts(const StockTotals &t, bool pricesShown)
 {
-    return {t.kcsl.toPlain(), stkcjg == QStringLiteral("不显价格") ? QString() : t.kcje.toPlain()};
+    return {t.kcsl.toPlain(), pricesShown ? t.kcje.toPlain() : QString()};
 }
 
 } // namespace GoodsPicking

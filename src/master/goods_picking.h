@@ -92,7 +92,7 @@ public:
 };
 
 // Mode "kc": the stock detail list re-queries itself with the filter and shows the totals.
-// `valueText` is empty when the operator may not see stock prices ("不显价格").
+// `valueText` is empty when the operator may not see stock prices.
 class StockQueryTarget {
 public:
     virtual ~StockQueryTarget() = default;
@@ -101,5 +101,5 @@ public:
 
 namespace GoodsPicking {
 // Panel texts of mode "kc" for the totals: plain decimals, the value empty when prices are hidden.
-std::pair<QString, QString> stockTotalsTexts(const StockTotals &t, const QString &stkcjg);
+std::pair<QString, QString> stockTotalsTexts(const StockTotals &t, bool pricesShown);
 } // namespace GoodsPicking

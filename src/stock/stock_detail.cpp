@@ -24,8 +24,8 @@ StockTotals allTotals(Database &db)
     return t;
 }
 
-bool pricesShown() { return session::current().stkcjg == QStringLiteral("显示价格"); }
-bool mayZero() { return session::current().stkcsc == QStringLiteral("归零"); }
+bool pricesShown() { return session::current().pricesShown(); }
+bool mayZero() { return session::current().mayZeroStock(); }
 
 std::optional<Refusal> zeroingRefusal(bool mayZeroStock, bool listOpen, int rows)
 {

@@ -79,9 +79,9 @@ private slots:
         QTest::newRow("supplier") << f([](auto &x) { x.party = "建材"; }) << QStringList{"5003", "6001"};
         QTest::newRow("handler") << f([](auto &x) { x.handler = "张三"; }) << QStringList{"5003", "5002"};
         QTest::newRow("number") << f([](auto &x) { x.number = "0306"; }) << QStringList{"6001", "6002", "6003"};
-        QTest::newRow("held") << f([](auto &x) { x.approval = DocFlag::NotApproved; })
+        QTest::newRow("held") << f([](auto &x) { x.approval = schema::ApprovalFlag::NotApproved; })
                               << QStringList{"5001", "5002", "6003"};
-        QTest::newRow("approved") << f([](auto &x) { x.approval = DocFlag::Approved; })
+        QTest::newRow("approved") << f([](auto &x) { x.approval = schema::ApprovalFlag::Approved; })
                                   << QStringList{"5003", "6001", "6002"};
         QTest::newRow("dates, both ends included")
             << f([](auto &x) { x.dates = std::pair{QDate(2024, 3, 1), QDate(2024, 3, 10)}; })
@@ -96,7 +96,7 @@ private slots:
         QTest::newRow("letter case ignored") << f([](auto &x) { x.party = "o'neil"; }) << QStringList{"6001"};
         QTest::newRow("all together") << f([](auto &x) {
             x.party = "钢";
-            x.approval = DocFlag::NotApproved;
+            x.approval = schema::ApprovalFlag::NotApproved;
             x.debtOnly = true;
             x.dates = std::pair{QDate(2024, 3, 5), QDate(2024, 3, 5)};
         }) << QStringList{"5001"};
@@ -129,3 +129,4 @@ private slots:
 
 MARVODA_TEST(TestDocumentListQuery)
 #include "tst_document_list_query.moc"
+#include "app/data/schema.h"

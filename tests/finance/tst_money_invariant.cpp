@@ -127,7 +127,7 @@ QString broken(Database &db)
                                              "(SELECT COALESCE(SUM(m.je), 0) FROM %3 m WHERE m.dh = d.dh AND m.shbj = ?) "
                                              "FROM %4 d WHERE d.shbj = ?")
                                   .arg(c.payable, c.paid, c.ledger, c.documents),
-                              {SettlementService::Approved, SettlementService::Approved});
+                              {schema::ApprovalFlag::Approved, schema::ApprovalFlag::Approved});
         while (q.next()) {
             const qint64 payable = q.value(1).toLongLong(), paid = q.value(2).toLongLong();
             const qint64 owed = q.value(3).toLongLong(), rows = q.value(4).toLongLong();
@@ -163,14 +163,14 @@ private slots:
                 add(b.db(), k, dh, QStringLiteral("伙伴%1").arg(n), money("5000"), paidAtEntry);
                 if (!paidAtEntry.isZero())
                     b.db().insert(c.ledger, {{"rq", "2026-03-01"}, {"dh", dh}, {c.partner, QStringLiteral("伙伴%1").arg(n)},
-                                             {"je", paidAtEntry.raw()}, {"jsr", "张三"}, {"shbj", SettlementService::Approved}});
+                                             {"je", paidAtEntry.raw()}, {"jsr", "张三"}, {"shbj", schema::ApprovalFlag::Approved}});
                 w.numbers[int(k)] << dh;
             }
         }
         // Documents approved with nothing owed and not approved at all stay out of reach.
         add(b.db(), SettlementKind::Payment, "CGX", "伙伴X", money("100"), money("100"));
         b.db().insert("fkfx", {{"rq", "2026-03-01"}, {"dh", "CGX"}, {"ghs", "伙伴X"}, {"je", money("100").raw()},
-                               {"jsr", "张三"}, {"shbj", SettlementService::Approved}});
+                               {"jsr", "张三"}, {"shbj", schema::ApprovalFlag::Approved}});
         add(b.db(), SettlementKind::Collection, "XSX", "伙伴X", money("100"), {}, false);
         w.numbers[0] << "CGX";
         w.numbers[1] << "XSX";
@@ -188,3 +188,4 @@ private slots:
 
 MARVODA_TEST(TestMoneyInvariant)
 #include "tst_money_invariant.moc"
+#include "app/data/schema.h"

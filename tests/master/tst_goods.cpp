@@ -252,8 +252,8 @@ private slots:
     void stockTotalsHideTheValueWithoutPricePermission()
     {
         const StockTotals t{Decimal(12), *Decimal::parse(u"30.5")};
-        QCOMPARE(GoodsPicking::stockTotalsTexts(t, "显示价格"), (std::pair<QString, QString>{"12", "30.5"}));
-        QCOMPARE(GoodsPicking::stockTotalsTexts(t, "不显价格"), (std::pair<QString, QString>{"12", ""}));
+        QCOMPARE(GoodsPicking::stockTotalsTexts(t, true), (std::pair<QString, QString>{"12", "30.5"}));
+        QCOMPARE(GoodsPicking::stockTotalsTexts(t, false), (std::pair<QString, QString>{"12", ""}));
     }
 
     void regeneratedCodesOverwriteManualOnes()

@@ -50,6 +50,12 @@ const QStringList &goodsNameColumns();
 // The columns holding a date, always "yyyy-mm-dd": every period filter compares them as text.
 const QStringList &dateColumns();
 
+// The approval flag `shbj` of documents and money rows, as stored and shown.
+namespace ApprovalFlag {
+inline const QString Approved = QStringLiteral("已审核");
+inline const QString NotApproved = QStringLiteral("未审核");
+} // namespace ApprovalFlag
+
 // The built-in operator: can be neither deleted nor have its permissions changed.
 inline QString builtInOperator() { return QStringLiteral("系统管理员"); }
 

@@ -1,4 +1,5 @@
 #include "app/widgets/record_table_model.h"
+#include "app/data/schema.h"
 
 #include <QCollator>
 #include <QCollatorSortKey>
@@ -271,7 +272,7 @@ void RecordTableModel::highlightNotApproved(const QString &field)
     const int column = columnOf(field);
     if (column < 0 || isNumeric(column)) return;
     setRowBackground([this, column](int row) -> std::optional<QColor> {
-        if (storedText(column, order_[size_t(row)]) == u"未审核") return notApprovedColour();
+        if (storedText(column, order_[size_t(row)]) == schema::ApprovalFlag::NotApproved) return notApprovedColour();
         return std::nullopt;
     });
 }

@@ -22,6 +22,7 @@
 #include "master/ui/tfsp2.h"
 #include "master/ui/tfyg2.h"
 #include "print/ui/print_preview.h"
+#include "app/data/schema.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -171,7 +172,7 @@ DocumentEntryWindow::DocumentEntryWindow(EntryWindowConfig config, QWidget *pare
     title->setAlignment(Qt::AlignCenter);
     ztbj_ = new QLabel(this);
     ztbj_->setObjectName(QStringLiteral("ztbj"));
-    auto *shbj = new QLabel(DocFlag::NotApproved, this);
+    auto *shbj = new QLabel(schema::ApprovalFlag::NotApproved, this);
     shbj->setObjectName(QStringLiteral("shbj"));
     shbj->setStyleSheet(QStringLiteral("color: red;"));
     dh->setAlignment(Qt::AlignCenter);

@@ -11,6 +11,7 @@
 #include "master/company_info.h"
 #include "master/ui/partner_form.h"
 #include "print/ui/print_preview.h"
+#include "app/data/schema.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -149,7 +150,7 @@ void DocumentListWindow::unapproveClicked()
         return;
     }
     const QString already = QStringLiteral("本单据已经反审！");
-    if (model_->text(row, QStringLiteral("shbj")) == DocFlag::NotApproved) {
+    if (model_->text(row, QStringLiteral("shbj")) == schema::ApprovalFlag::NotApproved) {
         prompt().warn(already);
         return;
     }
@@ -165,7 +166,7 @@ void DocumentListWindow::unapproveClicked()
         return;
     }
     // The totals stay: un-approval changes no amount of the header.
-    model_->setText(row, model_->columnOf(QStringLiteral("shbj")), DocFlag::NotApproved);
+    model_->setText(row, model_->columnOf(QStringLiteral("shbj")), schema::ApprovalFlag::NotApproved);
 }
 
 void DocumentListWindow::deleteClicked()

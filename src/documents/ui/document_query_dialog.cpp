@@ -3,6 +3,7 @@
 #include "app/widgets/form_dialog.h"
 #include "app/widgets/key_flow.h"
 #include "documents/document_kind.h"
+#include "app/data/schema.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,7 +32,7 @@ DocumentQueryDialog::DocumentQueryDialog(const QString &partyCaption, const QStr
     number_ = edit(QStringLiteral("Edit3"));
     approval_ = new QComboBox(this);
     approval_->setObjectName(QStringLiteral("ComboBox1"));
-    approval_->addItems({QStringLiteral("全部"), DocFlag::NotApproved, DocFlag::Approved});
+    approval_->addItems({QStringLiteral("全部"), schema::ApprovalFlag::NotApproved, schema::ApprovalFlag::Approved});
     debtOnly_ = new QCheckBox(QStringLiteral("只显示欠款单据"), this);
     debtOnly_->setObjectName(QStringLiteral("CheckBox2"));
     debtOnly_->setVisible(filterColumn_.isEmpty());

@@ -11,6 +11,7 @@
 #include "documents/line_buffer.h"
 #include "master/company_info.h"
 #include "print/ui/print_preview.h"
+#include "app/data/schema.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -184,7 +185,7 @@ void DocumentViewer::load()
     }
     const DocumentHeader &h = *header_;
     approval_->setText(h.shbj);
-    approval_->setStyleSheet(h.shbj == DocFlag::NotApproved ? QStringLiteral("color: red") : QString());
+    approval_->setStyleSheet(h.shbj == schema::ApprovalFlag::NotApproved ? QStringLiteral("color: red") : QString());
     const QHash<QString, QString> common{{"rq", h.rq},
                                          {"dh", h.dh},
                                          {"jsr", h.jsr},

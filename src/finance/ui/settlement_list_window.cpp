@@ -8,6 +8,7 @@
 #include "finance/ui/tftjfkfx1.h"
 #include "finance/ui/tftjskfx1.h"
 #include "print/ui/print_preview.h"
+#include "app/data/schema.h"
 
 #include <QSqlQuery>
 
@@ -103,7 +104,7 @@ void SettlementListWindow::editClicked()
     const int r = currentRow();
     if (r < 0) return;
     RecordTableModel *m = model();
-    if (m->text(r, QStringLiteral("shbj")) == SettlementService::Approved) {
+    if (m->text(r, QStringLiteral("shbj")) == schema::ApprovalFlag::Approved) {
         prompt().warn(QStringLiteral("审核数据不可修改，请先反审核！"));
         return;
     }
@@ -126,7 +127,7 @@ void SettlementListWindow::unapproveClicked()
     }
     const int r = currentRow();
     if (r < 0) return;
-    if (model()->text(r, QStringLiteral("shbj")) != SettlementService::Approved) {
+    if (model()->text(r, QStringLiteral("shbj")) != schema::ApprovalFlag::Approved) {
         prompt().warn(SettlementService::AlreadyUnapproved);
         return;
     }

@@ -1,6 +1,7 @@
 #include "finance/ui/settlement_query_dialog.h"
 
 #include "app/widgets/form_dialog.h"
+#include "app/data/schema.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,7 +53,7 @@ void MoneyQueryDialog::showEvent(QShowEvent *e)
 }
 
 SettlementQueryDialog::SettlementQueryDialog(SettlementKind kind, QWidget *parent)
-    : MoneyQueryDialog({{QStringLiteral("审　核"), {QStringLiteral("全部"), QStringLiteral("未审核"), QStringLiteral("已审核")}},
+    : MoneyQueryDialog({{QStringLiteral("审　核"), {QStringLiteral("全部"), schema::ApprovalFlag::NotApproved, schema::ApprovalFlag::Approved}},
                         {QStringLiteral("类　型"),
                          {QStringLiteral("全部"), SettlementConfig::of(kind).positiveType, SettlementConfig::of(kind).negativeType}}},
                        {kind == SettlementKind::Payment ? QStringLiteral("厂　　商") : QStringLiteral("客　　户"),

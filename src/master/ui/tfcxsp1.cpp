@@ -81,7 +81,7 @@ void TFcxsp1::queryClick()
         goods_->applyGoodsFilter(f);
     } else if (stockList_) {
         const auto [quantity, value] =
-            GoodsPicking::stockTotalsTexts(GoodsCatalogue(book()).totals(f), session::current().stkcjg);
+            GoodsPicking::stockTotalsTexts(GoodsCatalogue(book()).totals(f), session::current().pricesShown());
         stockList_->applyStockFilter(f, quantity, value);
     }
     accept();
