@@ -36,6 +36,17 @@ std::variant<qint64, Refusal> IncomeExpenseBook::save(const IncomeExpenseEntry &
     return id;
 }
 
+std::variant<IncomeExpenseEntry, Refusal> IncomeExpenseBook::forModifying(qint64 id)
+{
+    QSqlQuery q = db_.exec(QStringLiteral("SELECT rq, lb, xm, se, ze, jsr, bz FROM szfx WHERE id = ?"), {id});
+    if (!q.next()) return Refusal{MoneyRowGone, QString(), Refusal::Refused};
+    const QString lb = q.value(1).toString();
+    const int amount = lb.trimmed() == Income ? 3 : 4;
+    return IncomeExpenseEntry{QDate::fromString(q.value(0).toString(), QStringLiteral("yyyy-MM-dd")), lb,
+                              q.value(2).toString(), Decimal::fromRaw(q.value(amount).toLongLong()),
+                              q.value(5).toString(), q.value(6).toString()};
+}
+
 void IncomeExpenseBook::remove(qint64 id) { db_.exec(QStringLiteral("DELETE FROM szfx WHERE id = ?"), {id}); }
 
 SqlFilter IncomeExpenseBook::filter(const IncomeExpenseFilter &f) const

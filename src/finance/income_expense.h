@@ -52,6 +52,9 @@ public:
     // Saves a new entry (id 0) or changes entry `id`: the amount (rounded to cents) goes to
     // `se` for income, to `ze` for expense, the other one is 0. Returns the id or the refusal.
     std::variant<qint64, Refusal> save(const IncomeExpenseEntry &e, qint64 id = 0);
+    // Entry `id` as the book holds it now, its amount the one of its category; refused when it
+    // was deleted meanwhile.
+    std::variant<IncomeExpenseEntry, Refusal> forModifying(qint64 id);
     void remove(qint64 id);
 
     QSqlQuery rows(const IncomeExpenseFilter &f);

@@ -32,6 +32,7 @@ SettlementConfig payment()
     c.negativeType = QStringLiteral("采购退款");
     c.printName = QStringLiteral("付款明细表");
     c.employeeMark = QStringLiteral("tjfkfx");
+    c.queryPartnerCaption = QStringLiteral("厂　　商");
     return c;
 }
 
@@ -62,6 +63,7 @@ SettlementConfig collection()
     c.negativeType = QStringLiteral("销售退款");
     c.printName = QStringLiteral("收款明细表");
     c.employeeMark = QStringLiteral("tjskfx");
+    c.queryPartnerCaption = QStringLiteral("客　　户");
     return c;
 }
 
@@ -178,6 +180,30 @@ bool SettlementService::takeOut(qint64 id)
     if (q.value(2).toString() != schema::ApprovalFlag::Approved) return false;
     settle(q.value(0).toString(), -Decimal::fromRaw(q.value(1).toLongLong()));
     return true;
+}
+
+std::variant<SettlementRow, Refusal> SettlementService::forModifying(qint64 id)
+{
+    QSqlQuery q = db_.exec(QStringLiteral("SELECT id, rq, dh, %1, je, jsr, bz, shbj FROM %2 WHERE id = ?")
+                               .arg(config_.partner, config_.ledger),
+                           {id});
+    if (!q.next()) return Refusal{MoneyRowGone, QString(), Refusal::Refused};
+    if (q.value(7).toString() == schema::ApprovalFlag::Approved) return Refusal{ApprovedNotModifiable, QString(), Refusal::Refused};
+    return SettlementRow{q.value(0).toLongLong(),
+                         QDate::fromString(q.value(1).toString(), QStringLiteral("yyyy-MM-dd")),
+                         q.value(2).toString(),
+                         q.value(3).toString(),
+                         Decimal::fromRaw(q.value(4).toLongLong()),
+                         q.value(5).toString(),
+                         q.value(6).toString()};
+}
+
+std::optional<Refusal> SettlementService::checkUnapprove(qint64 id)
+{
+    QSqlQuery q = db_.exec(QStringLiteral("SELECT shbj FROM %1 WHERE id = ?").arg(config_.ledger), {id});
+    if (!q.next()) return Refusal{MoneyRowGone, QString(), Refusal::Refused};
+    if (q.value(0).toString() != schema::ApprovalFlag::Approved) return Refusal{AlreadyUnapproved, QString(), Refusal::Refused};
+    return std::nullopt;
 }
 
 std::optional<Refusal> SettlementService::unapprove(qint64 id)

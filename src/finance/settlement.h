@@ -43,6 +43,7 @@ struct SettlementConfig {
     QString negativeType;     // query type for je < 0: "采购退款" / "销售退款"
     QString printName;        // "付款明细表" / "收款明细表"
     QString employeeMark;     // "tjfkfx" / "tjskfx"
+    QString queryPartnerCaption;   // the query dialog's partner text: "厂　　商" / "客　　户"
 
     static const SettlementConfig &of(SettlementKind kind);
 };
@@ -59,12 +60,25 @@ struct SettlementEntry {
     QString bz;
 };
 
+// A payment or collection as the book holds it, for the entry dialog to modify.
+struct SettlementRow {
+    qint64 id = 0;
+    QDate date;
+    QString dh, partner;
+    Decimal je;
+    QString jsr, bz;
+};
+
 // An approved document on which money is still open, as the chooser and the lookup see it.
 struct OwedDocument {
     QString dh;
     QString partner;
     Decimal owed;
 };
+
+// What modifying or un-approving a listed money row meets when another counter deleted it since
+// the list was read.
+inline const QString MoneyRowGone = QStringLiteral("该记录已不存在！");
 
 // A pair of dates, both included, or no date condition.
 using DatePeriod = std::optional<std::pair<QDate, QDate>>;
@@ -119,6 +133,11 @@ public:
     // in a document is first taken out of it, so no amount is ever counted twice. Returns the
     // row's id, or the refusal of check() with nothing saved.
     std::variant<qint64, Refusal> save(const SettlementEntry &e, qint64 id = 0);
+    // The row `id` as the book holds it now, for modifying; refused when it is approved (its
+    // amount is counted in its document: un-approve first) or gone meanwhile.
+    std::variant<SettlementRow, Refusal> forModifying(qint64 id);
+    // Whether the row `id` may be un-approved: refused when it is not approved or gone.
+    std::optional<Refusal> checkUnapprove(qint64 id);
     // Takes the row's amount back out of its document (when the document still exists) and
     // marks the row not approved; refused when it already is. One transaction.
     std::optional<Refusal> unapprove(qint64 id);
@@ -131,6 +150,7 @@ public:
     Decimal total(const SettlementFilter &f);
 
     static inline const QString AlreadyUnapproved = QStringLiteral("数据已经反审！");
+    static inline const QString ApprovedNotModifiable = QStringLiteral("审核数据不可修改，请先反审核！");
 
 private:
     // Adds `amount` (negative: takes it out) to the paid amount of document `dh`, if it exists,

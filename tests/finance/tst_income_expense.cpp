@@ -90,6 +90,13 @@ private slots:
         QSqlQuery q = b.db().exec("SELECT lb FROM szfx WHERE id = ?", {id});
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), then.trimmed());
+        // Modifying shows the amount of the category it now has.
+        const auto again = book.forModifying(id);
+        QVERIFY(std::holds_alternative<IncomeExpenseEntry>(again));
+        QCOMPARE(std::get<IncomeExpenseEntry>(again).category, then.trimmed());
+        QCOMPARE(std::get<IncomeExpenseEntry>(again).amount, money("12.5"));
+        book.remove(id);
+        QCOMPARE(std::get<Refusal>(book.forModifying(id)).message, QStringLiteral("该记录已不存在！"));
     }
 
     void listAndTotals_data()

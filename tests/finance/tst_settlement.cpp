@@ -232,6 +232,48 @@ private slots:
         QCOMPARE(of(b.db(), kind, "D2").owed, money("500"));
     }
 
+    // What modify and un-approve may do is decided on the row as the book holds it now, not
+    // on what a list read earlier.
+    void modifyAndUnapproveAskTheBook_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("modifyRefusal");
+        QTest::addColumn<QString>("unapproveRefusal");
+        QTest::newRow("approved") << "approved" << "审核数据不可修改，请先反审核！" << QString();
+        QTest::newRow("not approved") << "not approved" << QString() << "数据已经反审！";
+        QTest::newRow("deleted at another counter") << "gone" << "该记录已不存在！" << "该记录已不存在！";
+    }
+    void modifyAndUnapproveAskTheBook()
+    {
+        QFETCH(QString, state);
+        QFETCH(QString, modifyRefusal);
+        QFETCH(QString, unapproveRefusal);
+        TestBook b;
+        add(b.db(), Payment, "D1", "华新", money("1000"));
+        SettlementService s(b.db(), Payment);
+        const qint64 id = pay(s, "D1", money("300"));
+        if (state != "approved") QVERIFY(!s.unapprove(id));
+        if (state == "gone") s.remove(id);
+
+        const auto row = s.forModifying(id);
+        if (modifyRefusal.isEmpty()) {
+            QVERIFY(std::holds_alternative<SettlementRow>(row));
+            const SettlementRow &r = std::get<SettlementRow>(row);
+            QCOMPARE(r.id, id);
+            QCOMPARE(r.date, QDate(2026, 3, 2));
+            QCOMPARE(r.dh, QStringLiteral("D1"));
+            QCOMPARE(r.partner, QStringLiteral("华新"));
+            QCOMPARE(r.je, money("300"));
+            QCOMPARE(r.bz, QStringLiteral("备注"));
+        } else {
+            QVERIFY(std::holds_alternative<Refusal>(row));
+            QCOMPARE(std::get<Refusal>(row).message, modifyRefusal);
+        }
+        const auto refused = s.checkUnapprove(id);
+        QCOMPARE(refused ? refused->message : QString(), unapproveRefusal);
+        QCOMPARE(of(b.db(), Payment, "D1").owed, money(state == "approved" ? "700" : "1000"));   // asking changes nothing
+    }
+
     void modifyingAnApprovedRowNeverCountsItTwice()
     {
         TestBook b;

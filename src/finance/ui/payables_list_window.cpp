@@ -4,8 +4,6 @@
 #include "app/prompter.h"
 #include "app/widgets/list_window.h"
 #include "finance/ui/document_viewers.h"
-#include "finance/ui/tfcxysfx1.h"
-#include "finance/ui/tfcxyffx1.h"
 #include "print/ui/print_preview.h"
 
 #include <QSqlQuery>
@@ -30,22 +28,17 @@ QList<RecordTableModel::Column> columns(const SettlementConfig &c)
 
 } // namespace
 
-PayablesListWindow::PayablesListWindow(SettlementKind side, QWidget *parent)
-    : MoneyListFrame(PayablesTexts::of(side).caption, columns(SettlementConfig::of(side)), PayablesTexts::of(side).legend,
-                     parent),
-      book_(book(), side), texts_(PayablesTexts::of(side))
+PayablesListWindow::PayablesListWindow(PayablesListConfig windows, QWidget *parent)
+    : MoneyListFrame(PayablesTexts::of(windows.side).caption, columns(SettlementConfig::of(windows.side)),
+                     PayablesTexts::of(windows.side).legend, parent),
+      windows_(std::move(windows)), book_(book(), windows_.side), texts_(PayablesTexts::of(windows_.side))
 {
     addCommands({{QStringLiteral("SB66"), QStringLiteral("查单"), [this] { viewClicked(); }},
                  {QStringLiteral("SB77"), QStringLiteral("查询"), [this] { queryClicked(); }},
                  {QStringLiteral("SB88"), QStringLiteral("打印"), [this] { printClicked(); }},
                  {QStringLiteral("SB99"), QStringLiteral("导出"), [this] { exportGrid(); }}});
     setDoubleClick([this] { viewClicked(); });
-    RecordTableModel *m = model();
-    const int qk = m->columnOf(QStringLiteral("qk"));
-    m->setRowForeground([m, qk](int row) -> std::optional<QColor> {
-        if (m->decimal(row, qk).isNegative()) return QColor(Qt::red);
-        return std::nullopt;
-    });
+    model()->redRowsWhenNegative(QStringLiteral("qk"));   // money owed back
 }
 
 void PayablesListWindow::opened() { runQuery({}); }
@@ -75,9 +68,7 @@ void PayablesListWindow::viewClicked()
 
 void PayablesListWindow::queryClicked()
 {
-    std::unique_ptr<PayablesQueryDialog> d;
-    if (config().kind == SettlementKind::Payment) d = std::make_unique<TFcxyffx1>(this);
-    else d = std::make_unique<TFcxysfx1>(this);
+    const std::unique_ptr<PayablesQueryDialog> d = windows_.queryDialog(this);
     if (d->exec() == QDialog::Accepted) runQuery(d->filter());
 }
 

@@ -3,7 +3,17 @@
 #pragma once
 
 #include "finance/payables.h"
+#include "finance/ui/payables_query_dialog.h"
 #include "finance/ui/settlement_list_frame.h"
+
+#include <functional>
+#include <memory>
+
+// The side a payables list reads, and the query dialog it opens.
+struct PayablesListConfig {
+    SettlementKind side;
+    std::function<std::unique_ptr<PayablesQueryDialog>(QWidget *parent)> queryDialog;
+};
 
 class PayablesListWindow : public MoneyListFrame {
     Q_OBJECT
@@ -17,11 +27,12 @@ public:
     ReportData reportData() const;
 
 protected:
-    PayablesListWindow(SettlementKind side, QWidget *parent);
+    PayablesListWindow(PayablesListConfig windows, QWidget *parent);
     void opened() override;
     void rowsComplete() override;
 
 private:
+    PayablesListConfig windows_;
     PayablesBook book_;
     const PayablesTexts &texts_;
 };

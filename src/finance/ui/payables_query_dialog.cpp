@@ -6,7 +6,7 @@
 PayablesQueryDialog::PayablesQueryDialog(SettlementKind side, QWidget *parent)
     : MoneyQueryDialog({{QStringLiteral("类　型"),
                          {QStringLiteral("全部"), PayablesTexts::of(side).owedType, PayablesTexts::of(side).owedBackType}}},
-                       {side == SettlementKind::Payment ? QStringLiteral("厂　　商") : QStringLiteral("客　　户"),
+                       {SettlementConfig::of(side).queryPartnerCaption,
                         QStringLiteral("员　　工"), QStringLiteral("单　　号")},
                        parent)
 {

@@ -100,7 +100,13 @@ void OwedDocumentChooser::choose()
         return;
     }
     const int row = qMax(0, grid_->currentIndex().row());
-    const SettlementConfig &c = service_.config();
-    if (chosen_) chosen_({model_->text(row, QStringLiteral("dh")), model_->text(row, c.partner), model_->decimal(row, QStringLiteral("qk"))});
+    // The debt as the book holds it now: another counter may have settled it since the query.
+    const std::optional<OwedDocument> d = service_.owedDocument(model_->text(row, QStringLiteral("dh")));
+    if (!d) {
+        query();
+        prompt().warn(QStringLiteral("没有帐单可选择！"));
+        return;
+    }
+    if (chosen_) chosen_(*d);
     accept();
 }

@@ -22,6 +22,7 @@ public:
     void setPreset(const QString &partner, Chosen chosen);
 
     RecordTableModel *model() const { return model_; }
+    QTableView *grid() const { return grid_; }
     void query();
     void choose();
 

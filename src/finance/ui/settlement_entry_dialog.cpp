@@ -5,8 +5,7 @@
 #include "app/widgets/number_field.h"
 #include "finance/ui/settlement_list_frame.h"
 #include "finance/ui/settlement_entry_form.h"
-#include "finance/ui/tfxzyf1.h"
-#include "finance/ui/tfxzys1.h"
+#include "finance/ui/settlement_chooser.h"
 #include "master/ui/tfyg2.h"
 
 #include <QDateEdit>
@@ -15,8 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-SettlementEntryDialog::SettlementEntryDialog(SettlementKind kind, QWidget *parent)
-    : QDialog(parent), service_(book(), kind)
+SettlementEntryDialog::SettlementEntryDialog(SettlementEntryConfig windows, QWidget *parent)
+    : QDialog(parent), windows_(std::move(windows)), service_(book(), windows_.kind)
 {
     const SettlementConfig &c = config();
     auto *form = new QGridLayout;
@@ -84,7 +83,7 @@ void SettlementEntryDialog::setEditing(const SettlementRow &row)
     st1_->setText(QStringLiteral("修改"));
     setWindowTitle(config().editCaption);
     id_ = row.id;
-    date_->setDate(QDate::fromString(row.rq, QStringLiteral("yyyy-MM-dd")));
+    date_->setDate(row.date);
     dh_->setText(row.dh);
     lookUp(row.dh);
     partner_->setText(row.partner);
@@ -146,9 +145,7 @@ void SettlementEntryDialog::saveClick()
 
 void SettlementEntryDialog::openChooser()
 {
-    std::unique_ptr<OwedDocumentChooser> chooser;
-    if (config().kind == SettlementKind::Payment) chooser = std::make_unique<TFxzyf1>(this);
-    else chooser = std::make_unique<TFxzys1>(this);
+    const std::unique_ptr<OwedDocumentChooser> chooser = windows_.chooser(this);
     chooser->setPreset(partner_->text(), [this](const OwedDocument &d) { documentChosen(d); });
     chooser->exec();
 }

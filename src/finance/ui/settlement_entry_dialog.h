@@ -8,17 +8,19 @@
 
 #include <QDialog>
 
+#include <functional>
+#include <memory>
+
+class OwedDocumentChooser;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// A listed payment or collection, as the modify command hands it to the dialog.
-struct SettlementRow {
-    qint64 id = 0;
-    QString rq, dh, partner;
-    Decimal je;
-    QString jsr, bz;
+// The side the dialog settles, and the chooser of owed documents it opens.
+struct SettlementEntryConfig {
+    SettlementKind kind;
+    std::function<std::unique_ptr<OwedDocumentChooser>(QWidget *parent)> chooser;
 };
 
 class SettlementEntryDialog : public QDialog, public PartnerCaller {
@@ -42,13 +44,14 @@ signals:
     void saved(qint64 id);
 
 protected:
-    SettlementEntryDialog(SettlementKind kind, QWidget *parent);
+    SettlementEntryDialog(SettlementEntryConfig windows, QWidget *parent);
     void showEvent(QShowEvent *e) override;
 
 private:
     void lookUp(const QString &dh);
     QWidget *field(const QString &name) const;
 
+    SettlementEntryConfig windows_;
     SettlementService service_;
     qint64 id_ = 0;
     QLabel *st1_ = nullptr;

@@ -3,12 +3,7 @@
 #include "app/data/dm1.h"
 #include "app/prompter.h"
 #include "app/widgets/list_window.h"
-#include "finance/ui/tfcxfkfx1.h"
-#include "finance/ui/tfcxskfx1.h"
-#include "finance/ui/tftjfkfx1.h"
-#include "finance/ui/tftjskfx1.h"
 #include "print/ui/print_preview.h"
-#include "app/data/schema.h"
 
 #include <QSqlQuery>
 
@@ -33,10 +28,10 @@ const QString NotOpen = QStringLiteral("数据表未打开，请先查询！");
 
 } // namespace
 
-SettlementListWindow::SettlementListWindow(SettlementKind kind, QWidget *parent)
-    : MoneyListFrame(SettlementConfig::of(kind).listCaption, columns(SettlementConfig::of(kind)),
-                     SettlementConfig::of(kind).legend, parent),
-      service_(book(), kind)
+SettlementListWindow::SettlementListWindow(SettlementListConfig windows, QWidget *parent)
+    : MoneyListFrame(SettlementConfig::of(windows.kind).listCaption, columns(SettlementConfig::of(windows.kind)),
+                     SettlementConfig::of(windows.kind).legend, parent),
+      windows_(std::move(windows)), service_(book(), windows_.kind)
 {
     addCommands({{QStringLiteral("SB33"), QStringLiteral("反审"), [this] { unapproveClicked(); }},
                  {QStringLiteral("SB44"), QStringLiteral("新增"), [this] { addClicked(); }},
@@ -48,13 +43,8 @@ SettlementListWindow::SettlementListWindow(SettlementKind kind, QWidget *parent)
     addContextCommand(QStringLiteral("删除"), [this] { deleteClicked(); });
     addContextCommand(QStringLiteral("反审核"), [this] { unapproveClicked(); });
     setDoubleClick([this] { editClicked(); });
-    RecordTableModel *m = model();
-    const int je = m->columnOf(QStringLiteral("je"));
-    m->setRowForeground([m, je](int row) -> std::optional<QColor> {
-        if (m->decimal(row, je).isNegative()) return QColor(Qt::red);
-        return std::nullopt;
-    });
-    m->highlightNotApproved();
+    model()->redRowsWhenNegative(QStringLiteral("je"));   // refunds
+    model()->highlightNotApproved();
 }
 
 void SettlementListWindow::opened() { runQuery(SettlementFilter::day(QDate::currentDate())); }
@@ -81,9 +71,7 @@ qint64 SettlementListWindow::currentId() const
 
 void SettlementListWindow::openEntry(const SettlementRow *row)
 {
-    std::unique_ptr<SettlementEntryDialog> d;
-    if (config().kind == SettlementKind::Payment) d = std::make_unique<TFtjfkfx1>(this);
-    else d = std::make_unique<TFtjskfx1>(this);
+    const std::unique_ptr<SettlementEntryDialog> d = windows_.entryDialog(this);
     if (row) d->setEditing(*row);
     connect(d.get(), &SettlementEntryDialog::saved, this, [this](qint64 id) {
         if (!filter_.kept.contains(id)) filter_.kept << id;
@@ -101,18 +89,13 @@ void SettlementListWindow::addClicked()
 void SettlementListWindow::editClicked()
 {
     if (!ListWindow::requireRows(model(), QStringLiteral("数据"), ListWindow::Edit)) return;
-    const int r = currentRow();
-    if (r < 0) return;
-    RecordTableModel *m = model();
-    if (m->text(r, QStringLiteral("shbj")) == schema::ApprovalFlag::Approved) {
-        prompt().warn(QStringLiteral("审核数据不可修改，请先反审核！"));
+    if (currentRow() < 0) return;
+    const std::variant<SettlementRow, Refusal> row = service_.forModifying(currentId());
+    if (auto *r = std::get_if<Refusal>(&row)) {
+        r->show();
         return;
     }
-    const SettlementRow row{m->integer(r, QStringLiteral("id")), m->text(r, QStringLiteral("rq")),
-                            m->text(r, QStringLiteral("dh")),    m->text(r, config().partner),
-                            m->decimal(r, QStringLiteral("je")), m->text(r, QStringLiteral("jsr")),
-                            m->text(r, QStringLiteral("bz"))};
-    openEntry(&row);
+    openEntry(&std::get<SettlementRow>(row));
 }
 
 void SettlementListWindow::unapproveClicked()
@@ -125,14 +108,13 @@ void SettlementListWindow::unapproveClicked()
         prompt().warn(QStringLiteral("没有数据可反审，请先查询！"));
         return;
     }
-    const int r = currentRow();
-    if (r < 0) return;
-    if (model()->text(r, QStringLiteral("shbj")) != schema::ApprovalFlag::Approved) {
-        prompt().warn(SettlementService::AlreadyUnapproved);
+    if (currentRow() < 0) return;
+    const qint64 id = currentId();
+    if (const std::optional<Refusal> refused = service_.checkUnapprove(id)) {
+        refused->show();
         return;
     }
     if (!prompt().confirm(QStringLiteral("确定要反审么？"))) return;
-    const qint64 id = currentId();
     const std::optional<Refusal> refused = service_.unapprove(id);
     if (refused) refused->show();
     // The amount stays listed: only the flag of the row changes.
@@ -153,9 +135,7 @@ void SettlementListWindow::deleteClicked()
 
 void SettlementListWindow::queryClicked()
 {
-    std::unique_ptr<SettlementQueryDialog> d;
-    if (config().kind == SettlementKind::Payment) d = std::make_unique<TFcxfkfx1>(this);
-    else d = std::make_unique<TFcxskfx1>(this);
+    const std::unique_ptr<SettlementQueryDialog> d = windows_.queryDialog(this);
     if (d->exec() == QDialog::Accepted) runQuery(d->filter());
 }
 

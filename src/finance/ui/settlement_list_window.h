@@ -6,6 +6,18 @@
 #include "finance/settlement.h"
 #include "finance/ui/settlement_entry_dialog.h"
 #include "finance/ui/settlement_list_frame.h"
+#include "finance/ui/settlement_query_dialog.h"
+
+#include <functional>
+#include <memory>
+
+// What the payment and the collection lists differ in beyond the texts of their side: the
+// dialogs they open.
+struct SettlementListConfig {
+    SettlementKind kind;
+    std::function<std::unique_ptr<SettlementEntryDialog>(QWidget *parent)> entryDialog;
+    std::function<std::unique_ptr<SettlementQueryDialog>(QWidget *parent)> queryDialog;
+};
 
 class SettlementListWindow : public MoneyListFrame {
     Q_OBJECT
@@ -25,7 +37,7 @@ public:
     ReportData reportData() const;
 
 protected:
-    SettlementListWindow(SettlementKind kind, QWidget *parent);
+    SettlementListWindow(SettlementListConfig windows, QWidget *parent);
     void opened() override;
     void rowsComplete() override { updateTotal(); }
 
@@ -36,6 +48,7 @@ private:
     qint64 currentId() const;
     void openEntry(const SettlementRow *row);
 
+    SettlementListConfig windows_;
     SettlementService service_;
     SettlementFilter filter_;
 };

@@ -56,7 +56,7 @@ SettlementQueryDialog::SettlementQueryDialog(SettlementKind kind, QWidget *paren
     : MoneyQueryDialog({{QStringLiteral("审　核"), {QStringLiteral("全部"), schema::ApprovalFlag::NotApproved, schema::ApprovalFlag::Approved}},
                         {QStringLiteral("类　型"),
                          {QStringLiteral("全部"), SettlementConfig::of(kind).positiveType, SettlementConfig::of(kind).negativeType}}},
-                       {kind == SettlementKind::Payment ? QStringLiteral("厂　　商") : QStringLiteral("客　　户"),
+                       {SettlementConfig::of(kind).queryPartnerCaption,
                         QStringLiteral("员　　工"), QStringLiteral("单　　号")},
                        parent)
 {

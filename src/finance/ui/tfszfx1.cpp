@@ -80,18 +80,20 @@ bool TFszfx1::requireRows(const QString &action)
     return true;
 }
 
-void TFszfx1::openEntry(int row)
+void TFszfx1::openEntry(qint64 id)
 {
     TFtjszfx1 d(this);
-    if (row >= 0) {
-        const RecordTableModel *m = model();
-        d.setEditing(m->integer(row, QStringLiteral("id")), m->text(row, QStringLiteral("rq")), m->text(row, QStringLiteral("lb")),
-                     m->text(row, QStringLiteral("xm")), m->decimal(row, QStringLiteral("se")),
-                     m->decimal(row, QStringLiteral("ze")), m->text(row, QStringLiteral("jsr")), m->text(row, QStringLiteral("bz")));
+    if (id != 0) {
+        const std::variant<IncomeExpenseEntry, Refusal> e = IncomeExpenseBook(book()).forModifying(id);
+        if (auto *r = std::get_if<Refusal>(&e)) {
+            r->show();
+            return;
+        }
+        d.setEditing(id, std::get<IncomeExpenseEntry>(e));
     }
-    connect(&d, &TFtjszfx1::saved, this, [this](qint64 id) {
-        if (!filter_.kept.contains(id)) filter_.kept << id;
-        refresh(id);
+    connect(&d, &TFtjszfx1::saved, this, [this](qint64 saved) {
+        if (!filter_.kept.contains(saved)) filter_.kept << saved;
+        refresh(saved);
     });
     d.exec();
 }
@@ -99,12 +101,12 @@ void TFszfx1::openEntry(int row)
 void TFszfx1::addClicked()
 {
     if (!model()->isOpen()) refresh(0);
-    openEntry(-1);
+    openEntry(0);
 }
 
 void TFszfx1::editClicked()
 {
-    if (requireRows(QStringLiteral("修改"))) openEntry(currentRow());
+    if (requireRows(QStringLiteral("修改"))) openEntry(model()->integer(currentRow(), QStringLiteral("id")));
 }
 
 void TFszfx1::deleteClicked()

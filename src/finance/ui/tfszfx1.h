@@ -26,7 +26,8 @@ private:
     void refresh(qint64 selectId);
     void updateTotals();
     bool requireRows(const QString &action);
-    void openEntry(int row);
+    // The entry dialog, adding (id 0) or modifying entry `id`.
+    void openEntry(qint64 id);
 
     IncomeExpenseFilter filter_;
 };

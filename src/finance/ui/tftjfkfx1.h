@@ -2,9 +2,16 @@
 #pragma once
 
 #include "finance/ui/settlement_entry_dialog.h"
+#include "finance/ui/tfxzyf1.h"
 
 class TFtjfkfx1 : public SettlementEntryDialog {
     Q_OBJECT
 public:
-    explicit TFtjfkfx1(QWidget *parent = nullptr) : SettlementEntryDialog(SettlementKind::Payment, parent) { setObjectName(QStringLiteral("TFtjfkfx1")); }
+    explicit TFtjfkfx1(QWidget *parent = nullptr)
+        : SettlementEntryDialog({SettlementKind::Payment,
+                                 [](QWidget *p) { return std::make_unique<TFxzyf1>(p); }},
+                                parent)
+    {
+        setObjectName(QStringLiteral("TFtjfkfx1"));
+    }
 };

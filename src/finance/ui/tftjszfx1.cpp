@@ -69,18 +69,17 @@ void TFtjszfx1::setAdding()
     bz_->clear();
 }
 
-void TFtjszfx1::setEditing(qint64 id, const QString &rq, const QString &lb, const QString &xm, Decimal se, Decimal ze,
-                           const QString &jsr, const QString &bz)
+void TFtjszfx1::setEditing(qint64 id, const IncomeExpenseEntry &e)
 {
     st1_->setText(QStringLiteral("修改"));
     setWindowTitle(QStringLiteral("修改其他收支"));
     id_ = id;
-    date_->setDate(QDate::fromString(rq, QStringLiteral("yyyy-MM-dd")));
-    category_->setCurrentText(lb);
-    xm_->setText(xm);
-    je_->setText((lb.trimmed() == IncomeExpenseBook::Income ? se : ze).toFixed2());
-    jsr_->setText(jsr);
-    bz_->setText(bz);
+    date_->setDate(e.date);
+    category_->setCurrentText(e.category);
+    xm_->setText(e.xm);
+    je_->setText(e.amount.toFixed2());
+    jsr_->setText(e.jsr);
+    bz_->setText(e.bz);
 }
 
 QString TFtjszfx1::mode() const { return st1_->text(); }

@@ -19,9 +19,8 @@ public:
     explicit TFtjszfx1(QWidget *parent = nullptr);
 
     void setAdding();
-    // The listed entry `id` with its date, category, item, both amounts, handler and note.
-    void setEditing(qint64 id, const QString &rq, const QString &lb, const QString &xm, Decimal se, Decimal ze,
-                    const QString &jsr, const QString &bz);
+    // Entry `id` as the book holds it.
+    void setEditing(qint64 id, const IncomeExpenseEntry &e);
     QString mode() const;
 
     void saveClick();

@@ -259,6 +259,64 @@ private slots:
         QCOMPARE(of(b.db(), kind, "D1").owed, money("850"));
     }
 
+    // Another counter changes rows after the list and the chooser were read: what they hand on
+    // is the book's, not their grid's.
+    void listAndChooserHandOnTheBookNotTheirGrid()
+    {
+        TestBook b;
+        ScriptedPrompter p;
+        add(b.db(), SettlementKind::Payment, "D1", "华新", money("1000"));
+        add(b.db(), SettlementKind::Payment, "D2", "海螺", money("100"));
+        SettlementService other(b.db(), SettlementKind::Payment);
+        const QDate today = QDate::currentDate();
+        const qint64 first = std::get<qint64>(other.save({today, "D1", "华新", money("1000"), money("300"), "李四", {}}));
+        const qint64 second = std::get<qint64>(other.save({today, "D1", "华新", money("1000"), money("200"), "李四", {}}));
+        TFfkfx1 w;
+        w.show();
+        RecordTableModel *m = w.model();
+
+        // Un-approved and changed elsewhere: the list still reads 已审核 and 300, the dialog the book.
+        QVERIFY(!other.unapprove(first));
+        b.db().exec("UPDATE fkfx SET je = ?, bz = ? WHERE id = ?", {money("250").raw(), "改过", first});
+        bool opened = false;
+        whenModal<SettlementEntryDialog>([&](SettlementEntryDialog *d) {
+            opened = true;
+            QCOMPARE(d->findChild<QLineEdit *>("fk")->text(), QStringLiteral("250.00"));
+            QCOMPARE(d->findChild<QLineEdit *>("bz")->text(), QStringLiteral("改过"));
+            d->reject();
+        });
+        w.grid()->setCurrentIndex(m->index(0, 0));
+        w.findChild<QPushButton *>("SB55")->click();
+        QVERIFY(opened);
+        // Deleted elsewhere: neither modify nor un-approve finds it.
+        other.remove(second);
+        w.grid()->setCurrentIndex(m->index(1, 0));
+        w.findChild<QPushButton *>("SB55")->click();
+        QCOMPARE(p.last(), QStringLiteral("该记录已不存在！"));
+        p.answer(true);
+        w.findChild<QPushButton *>("SB33")->click();
+        QCOMPARE(p.texts().count(QStringLiteral("确定要反审么？")), 0);
+        QCOMPARE(p.last(), QStringLiteral("该记录已不存在！"));
+
+        // The chooser hands on the debt as it stands, and refuses a document settled meanwhile.
+        TFxzyf1 ch;
+        std::optional<OwedDocument> chosen;
+        ch.setPreset(QString(), [&](const OwedDocument &d) { chosen = d; });
+        ch.show();
+        QCOMPARE(ch.model()->rowCount(), 2);
+        other.save({today, "D1", "华新", money("1000"), money("100"), "李四", {}});
+        other.save({today, "D2", "海螺", money("100"), money("100"), "李四", {}});
+        ch.grid()->setCurrentIndex(ch.model()->index(1, 0));
+        ch.choose();
+        QVERIFY(!chosen);
+        QCOMPARE(p.last(), QStringLiteral("没有帐单可选择！"));
+        QCOMPARE(ch.model()->rowCount(), 1);   // queried again
+        ch.choose();
+        QVERIFY(chosen);
+        QCOMPARE(chosen->dh, QStringLiteral("D1"));
+        QCOMPARE(chosen->owed, money("900"));   // the list read 1000
+    }
+
     void refundsAreRedAndAnEmptyDayTotalsZero()
     {
         TestBook b;
