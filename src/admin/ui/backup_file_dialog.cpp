@@ -1,8 +1,8 @@
 #include "admin/ui/backup_file_dialog.h"
 
 #include "admin/book_maintenance.h"
-#include "admin/ui/dialog_buttons.h"
 #include "app/prompter.h"
+#include "app/widgets/form_dialog.h"
 #include "app/widgets/key_flow.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "admin/ui/tfyasuo1.h"
 
 #include "admin/book_maintenance.h"
-#include "admin/ui/dialog_buttons.h"
 #include "app/data/dm1.h"
 #include "app/prompter.h"
+#include "app/widgets/form_dialog.h"
 #include "app/widgets/key_flow.h"
 
 #include <QApplication>

@@ -5,8 +5,8 @@
 #include "admin/ui/tftjyh1.h"
 #include "app/data/dm1.h"
 #include "app/prompter.h"
+#include "app/widgets/button_row.h"
 #include "app/widgets/key_flow.h"
-#include "app/widgets/report_bar.h"
 #include "app/widgets/list_window.h"
 #include "app/widgets/record_table_model.h"
 
@@ -26,14 +26,12 @@ TFyhsz1::TFyhsz1(QWidget *parent) : QDialog(parent)
     grid_->horizontalHeader()->setStretchLastSection(true);
 
     auto *buttons = new QVBoxLayout;
-    ReportBar::addCommandButtons<TFyhsz1>(this, buttons,
-                                          {{QStringLiteral("新增"), &TFyhsz1::addClicked},
-                                           {QStringLiteral("修改"), &TFyhsz1::modifyClicked},
-                                           {QStringLiteral("删除"), &TFyhsz1::deleteClicked},
-                                           {QStringLiteral("权限"), &TFyhsz1::permissionsClicked}});
-    auto *close = new QPushButton(QStringLiteral("关闭"), this);
-    close->setObjectName(QStringLiteral("BitBtn5"));
-    close->setAutoDefault(false);
+    ButtonRow::add(this, buttons,
+                   {{QStringLiteral("BitBtn1"), QStringLiteral("新增"), [this] { addClicked(); }},
+                    {QStringLiteral("BitBtn2"), QStringLiteral("修改"), [this] { modifyClicked(); }},
+                    {QStringLiteral("BitBtn3"), QStringLiteral("删除"), [this] { deleteClicked(); }},
+                    {QStringLiteral("BitBtn4"), QStringLiteral("权限"), [this] { permissionsClicked(); }}});
+    QPushButton *close = ButtonRow::button(this, QStringLiteral("关闭"), QStringLiteral("BitBtn5"));
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addStretch();
     buttons->addWidget(close);

@@ -4,6 +4,7 @@
 #include "app/connection_settings.h"
 #include "app/data/dm1.h"
 #include "app/prompter.h"
+#include "app/widgets/button_row.h"
 #include "app/widgets/key_flow.h"
 
 #include <QApplication>
@@ -51,9 +52,9 @@ TFljsz1::TFljsz1(DM1 &dm, QWidget *parent) : QDialog(parent), dm_(dm)
     user_ = edit("Edit4");
     password_ = edit("Edit5");
     password_->setEchoMode(QLineEdit::Password);
-    test_ = KeyFlow::button(this, QStringLiteral("测试连接"), QStringLiteral("BB1"));
-    ok_ = KeyFlow::button(this, QStringLiteral("确定"), QStringLiteral("BB2"));
-    cancel_ = KeyFlow::button(this, QStringLiteral("取消"), QStringLiteral("BB3"));
+    test_ = ButtonRow::button(this, QStringLiteral("测试连接"), QStringLiteral("BB1"));
+    ok_ = ButtonRow::button(this, QStringLiteral("确定"), QStringLiteral("BB2"));
+    cancel_ = ButtonRow::button(this, QStringLiteral("取消"), QStringLiteral("BB3"));
 
     auto *grid = new QGridLayout(this);
     int row = 0;

@@ -3,6 +3,7 @@
 #include "app/data/dm1.h"
 #include "app/prompter.h"
 #include "app/ui/tfljsz1.h"
+#include "app/widgets/button_row.h"
 #include "app/widgets/key_flow.h"
 
 #include <QDir>
@@ -27,10 +28,10 @@ TFscqd1::TFscqd1(DM1 &dm, TakeOverRun takeOver, QWidget *parent)
     confirm_ = new QLineEdit(this);
     confirm_->setObjectName(QStringLiteral("Edit2"));
     confirm_->setEchoMode(QLineEdit::Password);
-    QPushButton *create = KeyFlow::button(this, QStringLiteral("新建账套"), QStringLiteral("BitBtn1"));
-    QPushButton *access = KeyFlow::button(this, QStringLiteral("导入Access账套"), QStringLiteral("BitBtn2"));
-    QPushButton *server = KeyFlow::button(this, QStringLiteral("连接设置"), QStringLiteral("BitBtn3"));
-    QPushButton *quit = KeyFlow::button(this, QStringLiteral("退出"), QStringLiteral("BitBtn4"));
+    QPushButton *create = ButtonRow::button(this, QStringLiteral("新建账套"), QStringLiteral("BitBtn1"));
+    QPushButton *access = ButtonRow::button(this, QStringLiteral("导入Access账套"), QStringLiteral("BitBtn2"));
+    QPushButton *server = ButtonRow::button(this, QStringLiteral("连接设置"), QStringLiteral("BitBtn3"));
+    QPushButton *quit = ButtonRow::button(this, QStringLiteral("退出"), QStringLiteral("BitBtn4"));
 
     auto *intro = new QLabel(QStringLiteral("本机还没有账套（%1），请选择：")
                                  .arg(QDir::toNativeSeparators(QFileInfo(dm_.db().location().file).absolutePath())),

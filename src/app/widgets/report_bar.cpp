@@ -4,23 +4,8 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 
 namespace ReportBar {
-
-QHash<QString, QPushButton *> addButtons(QWidget *owner, QBoxLayout *row,
-                                         const QList<std::pair<QString, QString>> &namesAndCaptions)
-{
-    QHash<QString, QPushButton *> out;
-    for (const auto &[name, caption] : namesAndCaptions) {
-        auto *b = new QPushButton(caption, owner);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        row->addWidget(b);
-        out.insert(name, b);
-    }
-    return out;
-}
 
 void addRedLegend(QWidget *owner, QBoxLayout *row, const QString &legend)
 {

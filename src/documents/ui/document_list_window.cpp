@@ -2,6 +2,7 @@
 
 #include "app/data/dm1.h"
 #include "app/prompter.h"
+#include "app/widgets/button_row.h"
 #include "app/widgets/grid_export.h"
 #include "app/widgets/key_flow.h"
 #include "app/widgets/list_window.h"
@@ -54,9 +55,9 @@ DocumentListWindow::DocumentListWindow(DocumentListConfig config, QWidget *paren
     legend->setObjectName(QStringLiteral("Label1"));
     tools->addWidget(legend);
     tools->addSpacing(12);
-    const auto buttons = ReportBar::addButtons(this, tools,
-                                               {{"SB44", "反审"}, {"SB55", "查单"}, {"SB66", "删除"}, {"SB77", "查询"},
-                                                {"SB88", "打印"}, {"SB99", "导出"}, {"SB100", "关闭"}});
+    const auto buttons = ButtonRow::add(this, tools,
+                                        {{"SB44", "反审"}, {"SB55", "查单"}, {"SB66", "删除"}, {"SB77", "查询"},
+                                         {"SB88", "打印"}, {"SB99", "导出"}, {"SB100", "关闭"}});
     tools->addStretch();
     connect(buttons["SB44"], &QPushButton::clicked, this, [this] { unapproveClicked(); });
     connect(buttons["SB55"], &QPushButton::clicked, this, [this] { viewClicked(); });

@@ -2,6 +2,7 @@
 
 #include "app/data/dm1.h"
 #include "app/prompter.h"
+#include "app/widgets/button_row.h"
 #include "app/widgets/key_flow.h"
 #include "app/widgets/list_window.h"
 #include "app/widgets/record_table_model.h"
@@ -24,14 +25,10 @@ HeldDocumentChooser::HeldDocumentChooser(Setup setup, QWidget *parent)
     party_ = new QLineEdit(this);
     party_->setObjectName(QStringLiteral("Edit2"));
     range_ = DateRange::make(this, QStringLiteral("日期"));
-
-    auto *cha = new QPushButton(QStringLiteral("查询"), this);
-    cha->setObjectName(QStringLiteral("cha"));
-    auto *xuan = new QPushButton(QStringLiteral("选择"), this);
-    xuan->setObjectName(QStringLiteral("xuan"));
-    auto *guan = new QPushButton(QStringLiteral("关闭"), this);
-    guan->setObjectName(QStringLiteral("guan"));
-    for (QPushButton *b : {cha, xuan, guan}) b->setAutoDefault(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    const auto b = ButtonRow::add(
+        this, buttons, ButtonRow::chooserRow([this] { query(); }, [this] { choose(); }, [this] { reject(); }));
 
     QList<RecordTableModel::Column> columns = {{"shbj", "审核"}, {"rq", "日期"}, {"dh", "单号"}};
     if (!setup_.shownColumns.isEmpty())
@@ -55,26 +52,20 @@ HeldDocumentChooser::HeldDocumentChooser(Setup setup, QWidget *parent)
         party_->hide();
     }
     filters->addLayout(range_.layout());
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton *b : {cha, xuan, guan}) buttons->addWidget(b);
     auto *all = new QVBoxLayout(this);
     all->addLayout(filters);
     all->addWidget(grid_, 1);
     all->addLayout(buttons);
     resize(760, 420);
 
-    connect(cha, &QPushButton::clicked, this, &HeldDocumentChooser::query);
-    connect(xuan, &QPushButton::clicked, this, &HeldDocumentChooser::choose);
-    connect(guan, &QPushButton::clicked, this, &QDialog::reject);
     // Enter in the party box queries; in the box and the dates it walks on; in the grid it chooses.
     KeyFlow::onEnter(party_, [this] {
         query();
         return true;
     });
     KeyFlow::enterMovesFocus(this, nullptr);
-    KeyFlow::gridActivates(grid_, xuan);
-    KeyFlow::escCloses(this, guan);
+    KeyFlow::gridActivates(grid_, b.value(ButtonRow::ChooserChoose));
+    KeyFlow::escCloses(this, b.value(ButtonRow::ChooserClose));
 }
 
 void HeldDocumentChooser::setPartyFilter(const QString &party) { party_->setText(party); }

@@ -2,6 +2,7 @@
 
 #include "app/data/dm1.h"
 #include "app/prompter.h"
+#include "app/widgets/button_row.h"
 #include "app/widgets/key_flow.h"
 #include "app/widgets/list_window.h"
 #include "app/widgets/record_table_model.h"
@@ -37,17 +38,6 @@ OwedDocumentChooser::OwedDocumentChooser(SettlementKind kind, QWidget *parent)
 
     partner_ = new QLineEdit(this);
     partner_->setObjectName(QStringLiteral("Edit1"));
-    auto *cha = new QPushButton(QStringLiteral("查询"), this);
-    cha->setObjectName(QStringLiteral("cha"));
-    auto *xuan = new QPushButton(QStringLiteral("选择"), this);
-    xuan->setObjectName(QStringLiteral("xuan"));
-    auto *guan = new QPushButton(QStringLiteral("关闭"), this);
-    guan->setObjectName(QStringLiteral("guan"));
-    for (QPushButton *b : {cha, xuan, guan}) b->setAutoDefault(false);
-    connect(cha, &QPushButton::clicked, this, &OwedDocumentChooser::query);
-    connect(xuan, &QPushButton::clicked, this, &OwedDocumentChooser::choose);
-    connect(guan, &QPushButton::clicked, this, &QDialog::reject);
-
     auto *top = new QHBoxLayout;
     top->addWidget(dates_.box);
     top->addWidget(dates_.from);
@@ -55,9 +45,8 @@ OwedDocumentChooser::OwedDocumentChooser(SettlementKind kind, QWidget *parent)
     top->addWidget(dates_.to);
     top->addWidget(new QLabel(c.partnerCaption, this));
     top->addWidget(partner_, 1);
-    top->addWidget(cha);
-    top->addWidget(xuan);
-    top->addWidget(guan);
+    const auto b = ButtonRow::add(
+        this, top, ButtonRow::chooserRow([this] { query(); }, [this] { choose(); }, [this] { reject(); }));
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(grid_);
@@ -68,8 +57,8 @@ OwedDocumentChooser::OwedDocumentChooser(SettlementKind kind, QWidget *parent)
         query();
         return true;
     });
-    KeyFlow::gridActivates(grid_, xuan);
-    KeyFlow::escCloses(this, guan);
+    KeyFlow::gridActivates(grid_, b.value(ButtonRow::ChooserChoose));
+    KeyFlow::escCloses(this, b.value(ButtonRow::ChooserClose));
 }
 
 void OwedDocumentChooser::setPreset(const QString &partner, Chosen chosen)

@@ -60,23 +60,14 @@ MoneyListFrame::MoneyListFrame(const QString &caption, QList<RecordTableModel::C
     resize(760, 460);
 }
 
-void MoneyListFrame::addCommands(const QList<Command> &commands)
+void MoneyListFrame::addCommands(const QList<ButtonRow::Button> &commands)
 {
     auto *tools = static_cast<QHBoxLayout *>(toolBar_->layout());
-    QList<Command> all = commands;
-    all.append({QStringLiteral("SB100"), QStringLiteral("关闭"), [this] { KeyFlow::closeWindow(this); }});
-    QPushButton *close = nullptr;
-    for (const Command &c : all) {
-        auto *b = new QPushButton(c.caption, toolBar_);
-        b->setObjectName(c.name);
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QPushButton::clicked, this, c.run);
-        tools->addWidget(b);
-        close = b;
-    }
+    const ButtonRow::Button close{QStringLiteral("SB100"), QStringLiteral("关闭"), [this] { KeyFlow::closeWindow(this); }};
+    const auto buttons = ButtonRow::add(this, tools, commands + QList{close});
+    for (QPushButton *b : buttons) b->setFocusPolicy(Qt::NoFocus);
     tools->addStretch();
-    KeyFlow::escCloses(this, close);
+    KeyFlow::escCloses(this, buttons.value(close.name));
 }
 
 void MoneyListFrame::addContextCommand(const QString &caption, const std::function<void()> &run)

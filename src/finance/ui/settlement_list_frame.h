@@ -3,6 +3,7 @@
 // context menu, double-click, Esc, and the print and export of what it shows.
 #pragma once
 
+#include "app/widgets/button_row.h"
 #include "app/widgets/record_table_model.h"
 #include "print/report_data.h"
 
@@ -18,12 +19,6 @@ class QTableView;
 class MoneyListFrame : public QWidget {
     Q_OBJECT
 public:
-    struct Command {
-        QString name;      // "SB44"
-        QString caption;   // "新增"
-        std::function<void()> run;
-    };
-
     RecordTableModel *model() const { return model_; }
     QTableView *grid() const { return grid_; }
     // The text of status panel `i` ("总计", then the figures).
@@ -35,8 +30,9 @@ protected:
     MoneyListFrame(const QString &caption, QList<RecordTableModel::Column> columns, const QString &legend,
                    QWidget *parent);
 
-    // The tool bar, left to right; "关闭" (SB100) is added after them.
-    void addCommands(const QList<Command> &commands);
+    // The tool bar, left to right ({"SB44", "新增", run}); "关闭" (SB100) is added after them.
+    // Its buttons never take the focus, which stays in the grid.
+    void addCommands(const QList<ButtonRow::Button> &commands);
     void addContextCommand(const QString &caption, const std::function<void()> &run);
     void setDoubleClick(const std::function<void()> &run);
     void setStatus(const QStringList &panels);

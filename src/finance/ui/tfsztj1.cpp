@@ -3,7 +3,7 @@
 #include "app/data/dm1.h"
 #include "app/prompter.h"
 #include "app/widgets/key_flow.h"
-#include "app/widgets/report_bar.h"
+#include "app/widgets/button_row.h"
 #include "finance/combined_statistics.h"
 #include "master/company_info.h"
 #include "print/ui/print_preview.h"
@@ -23,7 +23,7 @@ TFsztj1::TFsztj1(QWidget *parent) : QWidget(parent)
     dates_ = DateRange::make(this, QStringLiteral("日期范围"));
     auto *top = new QHBoxLayout;
     top->addLayout(dates_.layout(QStringLiteral("至")));
-    const auto b = ReportBar::addButtons(this, top, {{"BB1", "统计"}, {"BB2", "打印"}, {"BB3", "关闭"}});
+    const auto b = ButtonRow::add(this, top, {{"BB1", "统计"}, {"BB2", "打印"}, {"BB3", "关闭"}});
     connect(b["BB1"], &QPushButton::clicked, this, &TFsztj1::computeClick);
     connect(b["BB2"], &QPushButton::clicked, this, &TFsztj1::printClick);
     QPushButton *close = b["BB3"];

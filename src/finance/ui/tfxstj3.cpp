@@ -2,6 +2,7 @@
 
 #include "app/data/dm1.h"
 #include "app/prompter.h"
+#include "app/widgets/button_row.h"
 #include "app/widgets/grid_export.h"
 #include "app/widgets/key_flow.h"
 #include "app/widgets/list_window.h"
@@ -38,7 +39,7 @@ TFxstj3::TFxstj3(QWidget *parent) : QWidget(parent)
     top->addLayout(dates_.layout(QStringLiteral("至")));
     top->addWidget(new QLabel(QStringLiteral("员　　工"), this));
     top->addWidget(edit_);
-    const auto b = ReportBar::addButtons(this, top, {{"BB1", "统计"}, {"BB2", "打印"}, {"BB3", "导出"}, {"BB4", "关闭"}});
+    const auto b = ButtonRow::add(this, top, {{"BB1", "统计"}, {"BB2", "打印"}, {"BB3", "导出"}, {"BB4", "关闭"}});
     connect(b["BB1"], &QPushButton::clicked, this, &TFxstj3::computeClick);
     connect(b["BB2"], &QPushButton::clicked, this, &TFxstj3::printClick);
     connect(b["BB3"], &QPushButton::clicked, this, &TFxstj3::exportClick);

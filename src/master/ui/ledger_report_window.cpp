@@ -4,6 +4,7 @@
 #include "app/prompter.h"
 #include "app/session.h"
 #include "app/data/schema.h"
+#include "app/widgets/button_row.h"
 #include "app/widgets/grid_export.h"
 #include "app/widgets/key_flow.h"
 #include "app/widgets/list_window.h"
@@ -68,12 +69,13 @@ LedgerReportWindow::LedgerReportWindow(Setup setup, QWidget *parent) : QWidget(p
     }
 
     auto *bar = new QHBoxLayout;
-    QList<std::pair<QString, QString>> buttons;
-    if (!detail) buttons << std::pair{QStringLiteral("SB66"), QStringLiteral("明细")};
-    buttons << std::pair{QStringLiteral("SB77"), detail ? QStringLiteral("查询") : QStringLiteral("统计")}
-            << std::pair{QStringLiteral("SB88"), QStringLiteral("打印")} << std::pair{QStringLiteral("SB99"), QStringLiteral("导出")}
-            << std::pair{QStringLiteral("SB100"), QStringLiteral("关闭")};
-    const auto b = ReportBar::addButtons(this, bar, buttons);
+    QList<ButtonRow::Button> buttons;
+    if (!detail) buttons << ButtonRow::Button{QStringLiteral("SB66"), QStringLiteral("明细")};
+    buttons << ButtonRow::Button{QStringLiteral("SB77"), detail ? QStringLiteral("查询") : QStringLiteral("统计")}
+            << ButtonRow::Button{QStringLiteral("SB88"), QStringLiteral("打印")}
+            << ButtonRow::Button{QStringLiteral("SB99"), QStringLiteral("导出")}
+            << ButtonRow::Button{QStringLiteral("SB100"), QStringLiteral("关闭")};
+    const auto b = ButtonRow::add(this, bar, buttons);
     if (!detail) connect(b["SB66"], &QPushButton::clicked, this, &LedgerReportWindow::detailClick);
     connect(b["SB77"], &QPushButton::clicked, this, &LedgerReportWindow::queryClick);
     connect(b["SB88"], &QPushButton::clicked, this, &LedgerReportWindow::printClick);

@@ -2,6 +2,7 @@
 
 #include "app/data/dm1.h"
 #include "app/prompter.h"
+#include "app/widgets/button_row.h"
 #include "app/widgets/form_dialog.h"
 #include "app/widgets/key_flow.h"
 #include "app/widgets/list_window.h"
@@ -33,14 +34,6 @@
 
 namespace {
 
-QPushButton *button(QWidget *parent, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(caption);
-    b->setAutoDefault(false);
-    return b;
-}
-
 // Labels of dialogs are padded with ideographic spaces to a common width.
 QString padded(const QString &label)
 {
@@ -70,14 +63,12 @@ LookupListWindow::LookupListWindow(LookupKind kind, QWidget *parent)
     xzbj_->setObjectName(QStringLiteral("xzbj"));
     xzbj_->hide();
 
-    auto *add = button(this, QStringLiteral("新增"));
-    auto *del = button(this, QStringLiteral("删除"));
-    auto *close = button(this, QStringLiteral("关闭"));
-    auto *choose = button(this, QStringLiteral("选择"));
-    connect(add, &QPushButton::clicked, this, &LookupListWindow::addClick);
-    connect(del, &QPushButton::clicked, this, &LookupListWindow::deleteClick);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(choose, &QPushButton::clicked, this, &LookupListWindow::chooseClick);
+    auto *buttons = new QHBoxLayout;
+    const auto b = ButtonRow::add(this, buttons,
+                                  {{QStringLiteral("新增"), QStringLiteral("新增"), [this] { addClick(); }},
+                                   {QStringLiteral("删除"), QStringLiteral("删除"), [this] { deleteClick(); }},
+                                   {QStringLiteral("关闭"), QStringLiteral("关闭"), [this] { reject(); }},
+                                   {QStringLiteral("选择"), QStringLiteral("选择"), [this] { chooseClick(); }}});
 
     if (c.canEdit) {
         grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -91,15 +82,13 @@ LookupListWindow::LookupListWindow(LookupKind kind, QWidget *parent)
         grid_->addAction(remove);
     }
 
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {add, del, close, choose}) buttons->addWidget(b);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(grid_);
     layout->addLayout(buttons);
     setFixedSize(c.columns.size() > 1 ? 420 : 320, 360);
 
-    KeyFlow::gridActivates(grid_, choose);
-    KeyFlow::escCloses(this, close);
+    KeyFlow::gridActivates(grid_, b.value(QStringLiteral("选择")));
+    KeyFlow::escCloses(this, b.value(QStringLiteral("关闭")));
     requery();
 }
 

@@ -3,9 +3,9 @@
 #include "app/data/database.h"
 #include "app/data/dm1.h"
 #include "app/prompter.h"
+#include "app/widgets/button_row.h"
 #include "app/widgets/grid_export.h"
 #include "app/widgets/key_flow.h"
-#include "app/widgets/report_bar.h"
 #include "app/widgets/list_window.h"
 #include "master/company_info.h"
 #include "master/ui/partner_form.h"
@@ -34,21 +34,15 @@ PartnerListWindow::PartnerListWindow(Setup setup, QWidget *parent) : QWidget(par
     connect(remove, &QAction::triggered, this, &PartnerListWindow::deleteClicked);
 
     auto *buttons = new QHBoxLayout;
-    const int n = int(ReportBar::addCommandButtons<PartnerListWindow>(
-                          this, buttons,
-                          {{QStringLiteral("导入"), &PartnerListWindow::importClicked},
-                           {QStringLiteral("新增"), &PartnerListWindow::addClicked},
-                           {QStringLiteral("修改"), &PartnerListWindow::editClicked},
-                           {QStringLiteral("删除"), &PartnerListWindow::deleteClicked},
-                           {QStringLiteral("查询"), &PartnerListWindow::queryClicked},
-                           {QStringLiteral("打印"), &PartnerListWindow::printClicked},
-                           {QStringLiteral("导出"), &PartnerListWindow::exportClicked}})
-                          .size());
-    auto *close = new QPushButton(QStringLiteral("关闭"), this);
-    close->setObjectName(QStringLiteral("BitBtn%1").arg(n + 1));
-    close->setAutoDefault(false);
-    connect(close, &QPushButton::clicked, this, [this] { KeyFlow::closeWindow(this); });
-    buttons->addWidget(close);
+    const auto b = ButtonRow::add(this, buttons,
+                                  {{QStringLiteral("BitBtn1"), QStringLiteral("导入"), [this] { importClicked(); }},
+                                   {QStringLiteral("BitBtn2"), QStringLiteral("新增"), [this] { addClicked(); }},
+                                   {QStringLiteral("BitBtn3"), QStringLiteral("修改"), [this] { editClicked(); }},
+                                   {QStringLiteral("BitBtn4"), QStringLiteral("删除"), [this] { deleteClicked(); }},
+                                   {QStringLiteral("BitBtn5"), QStringLiteral("查询"), [this] { queryClicked(); }},
+                                   {QStringLiteral("BitBtn6"), QStringLiteral("打印"), [this] { printClicked(); }},
+                                   {QStringLiteral("BitBtn7"), QStringLiteral("导出"), [this] { exportClicked(); }},
+                                   {QStringLiteral("BitBtn8"), QStringLiteral("关闭"), [this] { KeyFlow::closeWindow(this); }}});
     buttons->addStretch();
     hj_ = new QLabel(this);
     hj_->setObjectName(QStringLiteral("HJ"));
@@ -60,7 +54,7 @@ PartnerListWindow::PartnerListWindow(Setup setup, QWidget *parent) : QWidget(par
 
     KeyFlow::gridEnterAsTab(grid_);
     KeyFlow::gridActivates(grid_, qobject_cast<QPushButton *>(findChild<QPushButton *>("BitBtn3")), false);
-    KeyFlow::escCloses(this, close);
+    KeyFlow::escCloses(this, b.value(QStringLiteral("BitBtn8")));
     rows_ = [this] { return allRows(); };
 }
 

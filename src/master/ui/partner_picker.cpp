@@ -2,6 +2,7 @@
 
 #include "app/data/database.h"
 #include "app/prompter.h"
+#include "app/widgets/button_row.h"
 #include "app/widgets/key_flow.h"
 #include "app/widgets/list_window.h"
 #include "master/ui/partner_caller.h"
@@ -23,23 +24,13 @@ PartnerPicker::PartnerPicker(Setup setup, QWidget *parent) : QDialog(parent), se
 
     search_ = new QLineEdit(this);
     search_->setObjectName(QStringLiteral("Edit1"));
-    auto *choose = new QPushButton(QStringLiteral("选择"), this);
-    choose->setObjectName(QStringLiteral("BitBtn1"));
-    auto *add = new QPushButton(QStringLiteral("新增"), this);
-    add->setObjectName(QStringLiteral("BitBtn2"));
-    auto *close = new QPushButton(QStringLiteral("关闭"), this);
-    close->setObjectName(QStringLiteral("BitBtn3"));
-    for (QPushButton *b : {choose, add, close}) b->setAutoDefault(false);
-    connect(choose, &QPushButton::clicked, this, &PartnerPicker::choose);
-    connect(add, &QPushButton::clicked, this, &PartnerPicker::addClicked);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("查找："), this));
     top->addWidget(search_, 1);
-    top->addWidget(choose);
-    top->addWidget(add);
-    top->addWidget(close);
+    const auto b = ButtonRow::add(this, top,
+                                  {{QStringLiteral("BitBtn1"), QStringLiteral("选择"), [this] { choose(); }},
+                                   {QStringLiteral("BitBtn2"), QStringLiteral("新增"), [this] { addClicked(); }},
+                                   {QStringLiteral("BitBtn3"), QStringLiteral("关闭"), [this] { reject(); }}});
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(grid_);
@@ -47,9 +38,9 @@ PartnerPicker::PartnerPicker(Setup setup, QWidget *parent) : QDialog(parent), se
 
     connect(search_, &QLineEdit::textChanged, this, [this](const QString &t) { display([&] { return rowsFor(t); }); });
     // The search box is the picker's only field: Enter in it chooses.
-    KeyFlow::enterMovesFocus(this, choose);
-    KeyFlow::gridActivates(grid_, choose);
-    KeyFlow::escCloses(this, close);
+    KeyFlow::enterMovesFocus(this, b.value(QStringLiteral("BitBtn1")));
+    KeyFlow::gridActivates(grid_, b.value(QStringLiteral("BitBtn1")));
+    KeyFlow::escCloses(this, b.value(QStringLiteral("BitBtn3")));
 }
 
 void PartnerPicker::setCaller(PartnerCaller *caller, const QString &mark)

@@ -2,6 +2,7 @@
 
 #include "app/data/dm1.h"
 #include "app/prompter.h"
+#include "app/widgets/button_row.h"
 #include "app/widgets/grid_export.h"
 #include "app/widgets/key_flow.h"
 #include "app/widgets/list_window.h"
@@ -45,11 +46,11 @@ TFkcfx1::TFkcfx1(QWidget *parent) : QWidget(parent)
     for (const char *f : {"kcjg", "kcje"}) grid_->setColumnHidden(model_->columnOf(QString::fromLatin1(f)), !prices_);
 
     auto *bar = new QHBoxLayout;
-    auto b = ReportBar::addButtons(this, bar, {{"SB55", "归零"}, {"SB77", "查询"}, {"SB88", "打印"}, {"SB99", "导出"}, {"SB100", "关闭"}});
+    auto b = ButtonRow::add(this, bar, {{"SB55", "归零"}, {"SB77", "查询"}, {"SB88", "打印"}, {"SB99", "导出"}, {"SB100", "关闭"}});
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::VLine);
     bar->addWidget(line);
-    b.insert(ReportBar::addButtons(this, bar, {{"SB33", "拆零"}, {"SB44", "组装"}}));
+    b.insert(ButtonRow::add(this, bar, {{"SB33", "拆零"}, {"SB44", "组装"}}));
     connect(b["SB55"], &QPushButton::clicked, this, &TFkcfx1::zeroClick);
     connect(b["SB77"], &QPushButton::clicked, this, &TFkcfx1::queryClick);
     connect(b["SB99"], &QPushButton::clicked, this, &TFkcfx1::exportClick);
