@@ -3,6 +3,7 @@
 #include "admin/book_files.h"
 #include "admin/sqlite_file.h"
 #include "app/book_folders.h"
+#include "app/data/bulk_writer.h"
 #include "app/data/operation_log.h"
 #include "app/data/schema.h"
 
@@ -40,39 +41,19 @@ void copyRows(Database &from, Database &to, const schema::Table &t)
         kinds << c.kind;
     }
     const QString table = QString::fromLatin1(t.name);
-    const QString columns = names.join(u',');
-    const int width = int(names.size());
-    const QString row = QStringLiteral("(") + QStringList(width, QStringLiteral("?")).join(u',') + u')';
-    auto insertOf = [&](int rows) {
-        return QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns) + QStringList(rows, row).join(u',');
-    };
-    // Many rows a statement: one round trip for each batch instead of each row.
-    const int batch = std::max(1, 4000 / width);
-    QSqlQuery many = to.prepare(insertOf(batch));
-    QVariantList pending;
-    pending.reserve(batch * width);
-    auto flush = [&](QSqlQuery &q) {
-        for (int i = 0; i < pending.size(); ++i) q.bindValue(i, pending[i]);
-        Database::run(q);
-        pending.clear();
-    };
-    QSqlQuery in = from.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY id").arg(columns, table));
+    BulkWriter out(to, table, names);
+    QSqlQuery in = from.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY id").arg(names.join(u','), table));
     while (in.next()) {
-        for (int c = 0; c < width; ++c) {
+        for (int c = 0; c < int(names.size()); ++c) {
             const QVariant v = in.value(c);
-            if (v.isNull()) pending << QVariant();
-            else if (kinds[c] == schema::ColumnKind::Text) pending << v.toString();
-            else pending << v.toLongLong();
+            if (v.isNull()) out.setNull(c);
+            else if (kinds[c] == schema::ColumnKind::Text) out.setText(c, v.toString());
+            else out.setInt(c, v.toLongLong());
         }
-        if (pending.size() == batch * width) flush(many);
+        out.addRow();
     }
-    if (!pending.isEmpty()) {
-        QSqlQuery rest = to.prepare(insertOf(int(pending.size() / width)));
-        flush(rest);
-    }
-    if (to.engine() == Engine::PostgreSQL)
-        to.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', 'id'), COALESCE((SELECT MAX(id) FROM %1), 0) + 1, false)")
-                    .arg(table));
+    out.flush();
+    to.continueIds(table);
 }
 
 // The page copy of a file book, made while the book stays open. The work file is forced to the
