@@ -1,19 +1,17 @@
 #include "admin/book_maintenance.h"
 
 #include "admin/book_files.h"
-#include "admin/sqlite_file.h"
 #include "app/book_folders.h"
 #include "app/data/bulk_writer.h"
 #include "app/data/operation_log.h"
 #include "app/data/schema.h"
+#include "app/data/sqlite_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <thread>
@@ -65,29 +63,7 @@ bool copyFileBook(Database &db, const QString &part, QString *why, const Progres
     if (!dst.exec(QStringLiteral("PRAGMA journal_mode=OFF"), nullptr, why) ||
         !dst.exec(QStringLiteral("PRAGMA synchronous=OFF"), nullptr, why))
         return false;
-    sqlite3_backup *copy = sqlite3_backup_init(dst.handle(), "main", src.handle(), "main");
-    if (!copy) return fail(why, dst.lastError());
-    int pages = 64;
-    int rc = SQLITE_OK;
-    for (int waits = 0; waits < 250;) {
-        rc = sqlite3_backup_step(copy, pages);
-        if (rc == SQLITE_DONE) break;
-        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
-            ++waits;
-            sqlite3_sleep(20);
-            continue;
-        }
-        if (rc != SQLITE_OK) break;
-        const int total = sqlite3_backup_pagecount(copy);
-        pages = std::max(64, total / 32);
-        if (progress && !progress(total - sqlite3_backup_remaining(copy), total)) {
-            sqlite3_backup_finish(copy);
-            return fail(why, QStringLiteral("备份已中止"));
-        }
-    }
-    const int finished = sqlite3_backup_finish(copy);
-    if (rc != SQLITE_DONE || finished != SQLITE_OK) return fail(why, dst.lastError());
-    return true;
+    return dst.copyPagesFrom(src, progress, why);
 }
 
 // A shared book written into a new file book: the schema, then every table's rows as they

@@ -4,12 +4,12 @@
 // numbers held more than once), takeover_copy (the tables row by row), takeover_report.
 #include "admin/takeover.h"
 
+#include "admin/book_files.h"
 #include "admin/mdb_source.h"
 #include "admin/takeover_steps.h"
 #include "app/data/schema.h"
 #include "app/data/statement_watch.h"
 #include "app/platform/console.h"
-#include "app/platform/files.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -26,13 +26,6 @@
 namespace takeover {
 
 namespace {
-
-bool syncFile(const QString &path) { return files::sync(path, nullptr); }
-
-void removeSqliteFiles(const QString &file)
-{
-    for (const char *suffix : {"", "-journal", "-wal", "-shm"}) QFile::remove(file + QLatin1String(suffix));
-}
 
 bool postgresHoldsBook(Database &db)
 {
@@ -140,7 +133,7 @@ Result takeOver(TableSource &source, const BookLocation &where, const ProgressFn
             // One take-over at a time into a folder; a lock left by a killed one is taken over.
             QLockFile lock(work + QStringLiteral(".lock"));
             if (!lock.tryLock(0)) return fail(BusyMessage);
-            removeSqliteFiles(work);   // left by a take-over that was killed
+            BookFiles::removeWithCompanions(work);   // left by a take-over that was killed
             {
                 QFile f(work);
                 if (!f.open(QIODevice::WriteOnly)) return fail(f.errorString());
@@ -159,14 +152,14 @@ Result takeOver(TableSource &source, const BookLocation &where, const ProgressFn
                 db.disconnect();
                 // The book is on the disk before it takes its name.
                 beat(Progress{WritingStep, 0, 0, 0, -1});
-                std::future<bool> synced = std::async(std::launch::async, [&work] { return syncFile(work); });
+                std::future<bool> synced = std::async(std::launch::async, [&work] { return BookFiles::sync(work, nullptr); });
                 while (synced.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) beat.again();
                 if (!synced.get()) throw Failure(QStringLiteral("无法写入磁盘：") + work);
                 if (QFileInfo::exists(where.file)) throw Failure(ExistsMessage + where.file);
                 if (!QFile::rename(work, where.file)) throw Failure(QStringLiteral("无法改名为 ") + where.file);
-                syncFile(fi.absolutePath());
+                BookFiles::sync(fi.absolutePath(), nullptr);
             } catch (...) {
-                removeSqliteFiles(work);
+                BookFiles::removeWithCompanions(work);
                 throw;
             }
         } else {
