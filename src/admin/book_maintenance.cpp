@@ -1,18 +1,17 @@
 #include "admin/book_maintenance.h"
 
 #include "admin/book_files.h"
-#include "admin/sqlite_file.h"
 #include "app/book_folders.h"
+#include "app/data/bulk_writer.h"
 #include "app/data/operation_log.h"
 #include "app/data/schema.h"
+#include "app/data/sqlite_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <thread>
@@ -40,39 +39,19 @@ void copyRows(Database &from, Database &to, const schema::Table &t)
         kinds << c.kind;
     }
     const QString table = QString::fromLatin1(t.name);
-    const QString columns = names.join(u',');
-    const int width = int(names.size());
-    const QString row = QStringLiteral("(") + QStringList(width, QStringLiteral("?")).join(u',') + u')';
-    auto insertOf = [&](int rows) {
-        return QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns) + QStringList(rows, row).join(u',');
-    };
-    // Many rows a statement: one round trip for each batch instead of each row.
-    const int batch = std::max(1, 4000 / width);
-    QSqlQuery many = to.prepare(insertOf(batch));
-    QVariantList pending;
-    pending.reserve(batch * width);
-    auto flush = [&](QSqlQuery &q) {
-        for (int i = 0; i < pending.size(); ++i) q.bindValue(i, pending[i]);
-        Database::run(q);
-        pending.clear();
-    };
-    QSqlQuery in = from.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY id").arg(columns, table));
+    BulkWriter out(to, table, names);
+    QSqlQuery in = from.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY id").arg(names.join(u','), table));
     while (in.next()) {
-        for (int c = 0; c < width; ++c) {
+        for (int c = 0; c < int(names.size()); ++c) {
             const QVariant v = in.value(c);
-            if (v.isNull()) pending << QVariant();
-            else if (kinds[c] == schema::ColumnKind::Text) pending << v.toString();
-            else pending << v.toLongLong();
+            if (v.isNull()) out.setNull(c);
+            else if (kinds[c] == schema::ColumnKind::Text) out.setText(c, v.toString());
+            else out.setInt(c, v.toLongLong());
         }
-        if (pending.size() == batch * width) flush(many);
+        out.addRow();
     }
-    if (!pending.isEmpty()) {
-        QSqlQuery rest = to.prepare(insertOf(int(pending.size() / width)));
-        flush(rest);
-    }
-    if (to.engine() == Engine::PostgreSQL)
-        to.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', 'id'), COALESCE((SELECT MAX(id) FROM %1), 0) + 1, false)")
-                    .arg(table));
+    out.flush();
+    to.continueIds(table);
 }
 
 // The page copy of a file book, made while the book stays open. The work file is forced to the
@@ -84,29 +63,7 @@ bool copyFileBook(Database &db, const QString &part, QString *why, const Progres
     if (!dst.exec(QStringLiteral("PRAGMA journal_mode=OFF"), nullptr, why) ||
         !dst.exec(QStringLiteral("PRAGMA synchronous=OFF"), nullptr, why))
         return false;
-    sqlite3_backup *copy = sqlite3_backup_init(dst.handle(), "main", src.handle(), "main");
-    if (!copy) return fail(why, dst.lastError());
-    int pages = 64;
-    int rc = SQLITE_OK;
-    for (int waits = 0; waits < 250;) {
-        rc = sqlite3_backup_step(copy, pages);
-        if (rc == SQLITE_DONE) break;
-        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
-            ++waits;
-            sqlite3_sleep(20);
-            continue;
-        }
-        if (rc != SQLITE_OK) break;
-        const int total = sqlite3_backup_pagecount(copy);
-        pages = std::max(64, total / 32);
-        if (progress && !progress(total - sqlite3_backup_remaining(copy), total)) {
-            sqlite3_backup_finish(copy);
-            return fail(why, QStringLiteral("备份已中止"));
-        }
-    }
-    const int finished = sqlite3_backup_finish(copy);
-    if (rc != SQLITE_DONE || finished != SQLITE_OK) return fail(why, dst.lastError());
-    return true;
+    return dst.copyPagesFrom(src, progress, why);
 }
 
 // A shared book written into a new file book: the schema, then every table's rows as they

@@ -1,6 +1,6 @@
 #include "master/spreadsheet_import.h"
 
-#include "app/data/database.h"
+#include "app/data/bulk_writer.h"
 #include "app/text/decimal.h"
 #include "master/workbook_reader.h"
 
@@ -9,8 +9,6 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include <algorithm>
-#include <optional>
 #include <vector>
 
 namespace {
@@ -108,35 +106,19 @@ std::vector<Row> readRows(ImportTarget target, const QString &path)
     return rows;
 }
 
-// Several rows per statement: one round trip per batch instead of per row.
 void insertRows(Database &db, const QString &table, const std::vector<Field> &fields, const std::vector<Row> &rows)
 {
     QStringList columns;
     for (const Field &f : fields) columns << QString::fromLatin1(f.column);
-    const QString one = u'(' + QStringList(columns.size(), QStringLiteral("?")).join(u',') + u')';
-    const int perStatement = std::max(1, 990 / int(fields.size()));   // within SQLite's 999 bound values
-    auto statement = [&](int n) {
-        return db.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-                              .arg(table, columns.join(u','), QStringList(n, one).join(u',')));
-    };
-    std::optional<QSqlQuery> full;
-    size_t r = 0;
-    while (r < rows.size()) {
-        const int n = int(std::min<size_t>(size_t(perStatement), rows.size() - r));
-        std::optional<QSqlQuery> tail;
-        QSqlQuery *q = nullptr;
-        if (n == perStatement) {
-            if (!full) full = statement(n);
-            q = &*full;
-        } else {
-            tail = statement(n);
-            q = &*tail;
+    BulkWriter out(db, table, columns);
+    for (const Row &row : rows) {
+        for (int c = 0; c < int(row.size()); ++c) {
+            if (fields[size_t(c)].number) out.setInt(c, row[size_t(c)].toLongLong());
+            else out.setText(c, row[size_t(c)].toString());
         }
-        int pos = 0;
-        for (int k = 0; k < n; ++k, ++r)
-            for (const QVariant &v : rows[r]) q->bindValue(pos++, v);
-        Database::run(*q);
+        out.addRow();
     }
+    out.flush();
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "admin/book_clearing.h"
 #include "admin/book_maintenance.h"
 #include "admin/operator_book.h"
-#include "admin/sqlite_file.h"
+#include "app/data/sqlite_file.h"
 #include "app/data/maintenance_lock.h"
 #include "app/data/schema.h"
 #include "app/session.h"

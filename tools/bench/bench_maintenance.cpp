@@ -4,7 +4,7 @@
 #include "bench_book.h"
 
 #include "admin/book_maintenance.h"
-#include "admin/sqlite_file.h"
+#include "app/data/sqlite_file.h"
 #include "app/data/dm1.h"
 
 #include <sqlite3.h>

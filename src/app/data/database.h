@@ -134,6 +134,9 @@ public:
     static QString containsPattern(const QString &typed);   // the value bound to that ?
     QString idColumnDefinition() const;                      // generated, increasing ids
     QString amountType() const;                              // Decimal raw count
+    // After rows were written with ids of their own (a take-over, a restore): the table's new
+    // rows get ids after the largest one it holds.
+    void continueIds(const QString &table);
 
     // Run on every connection made anew, first thing, before any other statement of the
     // program: what the server kept for the old connection (an entry session's lock) is

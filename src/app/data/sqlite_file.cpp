@@ -1,8 +1,10 @@
-#include "admin/sqlite_file.h"
+#include "app/data/sqlite_file.h"
 
 #include <QFile>
 
 #include <sqlite3.h>
+
+#include <algorithm>
 
 SqliteFile::~SqliteFile() { close(); }
 
@@ -47,6 +49,38 @@ bool SqliteFile::exec(const QString &sql, QStringList *rows, QString *why)
         return false;
     }
     return true;
+}
+
+bool SqliteFile::copyPagesFrom(SqliteFile &source, const std::function<bool(qint64, qint64)> &progress, QString *why)
+{
+    sqlite3_backup *copy = sqlite3_backup_init(db_, "main", source.db_, "main");
+    if (!copy) {
+        if (why) *why = lastError();
+        return false;
+    }
+    int pages = 64;
+    int rc = SQLITE_OK;
+    for (int waits = 0; waits < 250;) {
+        rc = sqlite3_backup_step(copy, pages);
+        if (rc == SQLITE_DONE) break;
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+            ++waits;
+            sqlite3_sleep(20);
+            continue;
+        }
+        if (rc != SQLITE_OK) break;
+        const int total = sqlite3_backup_pagecount(copy);
+        pages = std::max(64, total / 32);
+        if (progress && !progress(total - sqlite3_backup_remaining(copy), total)) {
+            sqlite3_backup_finish(copy);
+            if (why) *why = QStringLiteral("备份已中止");
+            return false;
+        }
+    }
+    const int finished = sqlite3_backup_finish(copy);
+    if (rc == SQLITE_DONE && finished == SQLITE_OK) return true;
+    if (why) *why = lastError();
+    return false;
 }
 
 bool checkStructure(const QString &path, QString *why)

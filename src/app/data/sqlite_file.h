@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 struct sqlite3;
 
 class SqliteFile {
@@ -17,11 +19,16 @@ public:
     // Opens an existing file, or makes it when `create`; false with *why.
     bool open(const QString &path, bool create, QString *why);
     void close();
-    sqlite3 *handle() const { return db_; }
 
     // Runs one statement; the first column of its rows go to *rows. False with *why.
     bool exec(const QString &sql, QStringList *rows = nullptr, QString *why = nullptr);
     QString lastError() const;
+
+    // Copies every page of `source` into this file while the source stays open and in use: a
+    // writer meanwhile makes the copy wait for it. `progress` hears the pages done so far and
+    // their total between steps; returning false abandons the copy. False with *why.
+    bool copyPagesFrom(SqliteFile &source, const std::function<bool(qint64 done, qint64 total)> &progress,
+                       QString *why);
 
 private:
     sqlite3 *db_ = nullptr;
