@@ -8,10 +8,11 @@ mkdir -p "$P"/{bin,lib/pkgconfig,include} "$B"
 unpack() { (cd "$B" && dpkg-source --no-check -x "$SRC"/$1 >/dev/null); }
 
 say "openssl"
+# OpenSSL puts its cross prefix before the tools it names: the exported full names would get it twice
 unpack 'openssl_3.*.dsc'; cd "$B"/openssl-3*/
-env -u CC -u CXX -u AR -u RANLIB -u RC $NICE ./Configure mingw64 --cross-compile-prefix=$HOST- \
+env -u CC -u CXX -u AR -u RANLIB -u RC -u WINDRES -u STRIP $NICE ./Configure mingw64 --cross-compile-prefix=$HOST- \
   --prefix="$P" --libdir=lib shared no-tests >/dev/null
-$NICE make -j"$JOBS" build_libs >/dev/null
+env -u CC -u CXX -u AR -u RANLIB -u RC -u WINDRES -u STRIP $NICE make -j"$JOBS" build_libs >/dev/null
 make install_dev >/dev/null
 
 say "libpq"
