@@ -41,7 +41,7 @@ DocumentLine readLine(const QSqlQuery &q, bool sales, bool discount)
 QList<DocumentLine> readLines(QSqlQuery &q, const DocumentKind &kind)
 {
     QList<DocumentLine> out;
-    while (q.next()) out << readLine(q, kind.salesLines, kind.linesHaveDiscount);
+    while (q.next()) out << readLine(q, kind.linesCarryCost(), kind.linesHaveDiscount);
     return out;
 }
 
@@ -109,7 +109,7 @@ QList<std::pair<QString, QVariant>> LineBuffer::columnValues(const DocumentLine 
     QList<std::pair<QString, QVariant>> v = {{"txm", l.txm}, {"ppgg", l.ppgg}, {"dw", l.dw},
                                              {"sl", l.sl.raw()}, {"jg", l.jg.raw()}, {"je", l.je.raw()}};
     if (kind_.linesHaveDiscount) v.append({"zk", l.zk.raw()});
-    if (kind_.salesLines) v << std::pair<QString, QVariant>{"cbjg", l.cbjg.raw()}
+    if (kind_.linesCarryCost()) v << std::pair<QString, QVariant>{"cbjg", l.cbjg.raw()}
                             << std::pair<QString, QVariant>{"cbje", l.cbje.raw()}
                             << std::pair<QString, QVariant>{"maoli", l.maoli.raw()};
     return v;
@@ -167,7 +167,7 @@ void LineBuffer::discountAll(Decimal rate)
     QList<DocumentLine> changed = lines_;
     for (DocumentLine &l : changed) {
         l.zk = rate;
-        l.recompute(kind_.salesLines);
+        l.recompute(kind_.linesCarryCost());
         db_.update(kind_.lineTable, l.id, columnValues(l));
     }
     tx.commit();

@@ -193,7 +193,7 @@ private:
         buffer.startNew(n.dh);
         for (const DocumentLine &l : lines) {
             DocumentLine copy = l;
-            copy.recompute(kind.salesLines);
+            copy.recompute(kind.linesCarryCost());
             buffer.add(copy);
         }
         DocumentHeader h;

@@ -5,7 +5,7 @@
 #include "documents/document.h"
 #include "documents/line_buffer.h"
 #include "documents/ui/line_dialogs.h"
-#include "master/goods_picking.h"
+#include "documents/line_builder.h"
 #include "master/lookup_list.h"
 #include "master/ui/partner_caller.h"
 
@@ -20,6 +20,7 @@ class HeldDocumentChooser;
 class PartnerPicker;
 class QDateEdit;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -34,7 +35,7 @@ struct ListField {
     QString mark;            // the mark the list is opened with ("tjdb1"); empty: the window's
     LookupKind list = LookupKind::Warehouse;
     bool afterHandler = false;   // walked after the handler, not before it
-    QString emptyOnLeave;    // refused when the operator leaves it empty; empty text: allowed
+    bool refusedWhenLeftEmpty = false;   // with the kind's message for the column
 };
 
 struct EntryWindowConfig {
@@ -44,18 +45,15 @@ struct EntryWindowConfig {
     QString partyCaption, partyPickHint; // "厂商" / "选择厂商"
     bool partyTyped = false;             // a counter customer may be typed, not only chosen
     QString partyHint;                   // the party field's own hint
-    QString payableCaption, payableHint, paidCaption, paidHint;
-    QString priceColumn;                 // the goods price a typed code takes: "jj"
-    bool codeInWarehouse = true;         // the code names goods of the document's warehouse only
+    QString payableHint, paidHint;       // the captions are the kind's payableName / paidName
     QString addOnEnter;                  // the line field whose Enter adds the line: "sl"
     bool priceAdds = false;              // Enter in the price adds the line too (a counter sale)
     QString lineCaption, discountCaption, lineMode;   // "修改采购明细", "采购单折扣率", "cgmx"
     LineDialogShape lineShape;
     // The header fields picked from lists; the first is the warehouse the goods come from.
-    QList<ListField> listFields = {{QStringLiteral("ck"), QStringLiteral("仓库"), QStringLiteral("选择仓库"), {},
-                                    LookupKind::Warehouse, false, QStringLiteral("仓库不可为空！")}};
+    QList<ListField> listFields = {
+        {QStringLiteral("ck"), QStringLiteral("仓库"), QStringLiteral("选择仓库"), {}, LookupKind::Warehouse, false, true}};
     QString afterDate = QStringLiteral("jsr");   // where Enter in the date goes
-    bool signedQuantity = true;          // returns and stock taken out are typed below zero
     QString explanation;                 // the read-only rule shown beside the header: "数量＞0：入库…"
     // After a new document is saved these header fields are emptied (the next document of the
     // same round differs in them) and the focus goes to the first; the rest stay.
@@ -78,7 +76,7 @@ public:
 
     // GoodsLineCaller
     QString currentWarehouse() const override;
-    void appendGoodsLine(const GoodsLine &line) override;
+    void appendGoodsLine(const DocumentLine &line) override;
     void recomputeTotals() override;
     // LookupCaller, PartnerCaller
     void lookupChosen(LookupKind kind, const QString &mark, const QString &value) override;
@@ -104,6 +102,20 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
+    // The parts, built in this order by the constructor; each part lives in its own file.
+    void createFields();                 // every field, in the order Enter and Tab walk them
+    QLayout *buildTitle();               // document_entry_header.cpp
+    QLayout *buildHeaderRow();
+    QWidget *buildGrid();                // document_entry_lines.cpp
+    QLayout *buildLineEntryRow();
+    QLayout *buildTotalsRow();           // document_entry_amounts.cpp
+    QLayout *buildAmountsRow();
+    void connectAmountCascade();
+    QLayout *buildCommandColumn();       // document_entry_window.cpp
+    void buildEnterWalk();               // document_entry_keys.cpp
+    void buildFunctionKeys();
+    QLineEdit *lastOfHeader() const;
+
     QLineEdit *field(const QString &name) const { return fields_.value(name); }
     void setField(const QString &name, const QString &text) const;   // fields the kind lacks are passed over
     void startDocument();
@@ -134,8 +146,10 @@ private:
     QTableView *grid_ = nullptr;
     RecordTableModel *model_ = nullptr;
     QMenu *printMenu_ = nullptr;
+    QPushButton *printButton_ = nullptr;
+    QPushButton *approveButton_ = nullptr;
     QPushButton *closeButton_ = nullptr;
     QString pickedField_;   // the handler and the party pickers answer with the same mark
-    std::optional<Decimal> lookedUpCost_;   // the stock unit cost of the goods the code names
+    std::optional<GoodsRecord> lookedUp_;   // the goods the code names
     bool closing_ = false;
 };

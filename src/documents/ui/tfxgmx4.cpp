@@ -5,7 +5,7 @@
 #include "app/widgets/number_field.h"
 #include "documents/line_buffer.h"
 #include "documents/ui/line_dialogs.h"
-#include "master/goods_picking.h"
+#include "documents/line_builder.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -49,7 +49,7 @@ void TFxgmx4::saveClick()
     NumberField::normalize(zk_);
     const Decimal rate = Decimal::parseOr0(zk_->text().trimmed());
     if (rate.isZero()) {
-        prompt().info(LineDialogs::ZeroRate);
+        prompt().info(LineBuilder::ZeroRate);
         zk_->setFocus();
         return;
     }

@@ -48,7 +48,7 @@ int enter(const QStringList &args)
         l.dw = QStringLiteral("根");
         l.sl = *Decimal::parse(p[1]);
         l.jg = *Decimal::parse(p[2]);
-        l.recompute(kind->salesLines);
+        l.recompute(kind->linesCarryCost());
         lines.add(l);
     }
     std::printf("ready %s\n", qPrintable(lines.number()));

@@ -12,7 +12,7 @@ struct SalesLines : GoodsLineCaller {
     LineBuffer buffer{book(), documentKind(DocType::Retail)};
     int recomputed = 0;
     QString currentWarehouse() const override { return "一号库"; }
-    void appendGoodsLine(const GoodsLine &) override {}
+    void appendGoodsLine(const DocumentLine &) override {}
     void recomputeTotals() override { ++recomputed; }
 };
 
