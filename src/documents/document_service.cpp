@@ -163,7 +163,7 @@ void DocumentService::reverse(const DocumentHeader &h)
     postStock(h, loadDocumentLines(db_, kind_, h.dh), -1);
 }
 
-QString DocumentService::save(DocumentHeader header, LineBuffer &lines, bool approve, const QDate &today)
+QString DocumentService::save(DocumentHeader header, OpenDocumentLines &lines, bool approve, const QDate &today)
 {
     const bool isNew = !lines.editingHeld();
     const QString saved = withRetry([&] {

@@ -71,7 +71,7 @@ void approveDocument(World &w)
     DocumentService service(w.db, kind);
     auto h = service.header(dh);
     if (!h || h->approved()) return;
-    LineBuffer lines(w.db, kind);
+    OpenDocumentLines lines(w.db, kind);
     lines.takeUp(dh);
     if (lines.lines().isEmpty()) {
         DocumentLine l;

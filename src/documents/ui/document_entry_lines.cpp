@@ -1,6 +1,6 @@
 // The entry window's lines: the grid of the document's lines with its menu, the entry row
 // below it (code, name, price, quantity, F10–F12), and what adds, changes and removes a line.
-// The line itself is made by LineBuilder; the book is written through the window's LineBuffer.
+// The line itself is made by LineBuilder; the book is written through the window's OpenDocumentLines.
 #include "documents/ui/document_entry_window.h"
 
 #include "app/data/dm1.h"
@@ -113,30 +113,30 @@ void DocumentEntryWindow::addLine()
         field(built.refusal->field)->setFocus();
         return;
     }
-    buffer_.add(*built.line);
+    openLines_.add(*built.line);
     field("txm")->setFocus();
     field("txm")->clear();
     recomputeTotals();
     grid_->selectRow(model_->rowCount() - 1);
 }
 
-void DocumentEntryWindow::appendGoodsLine(const DocumentLine &line) { buffer_.add(line); }
+void DocumentEntryWindow::appendGoodsLine(const DocumentLine &line) { openLines_.add(line); }
 
 int DocumentEntryWindow::currentLine() const
 {
     const int r = grid_->currentIndex().isValid() ? grid_->currentIndex().row() : 0;
-    return std::clamp(r, 0, int(buffer_.lines().size()) - 1);
+    return std::clamp(r, 0, int(openLines_.lines().size()) - 1);
 }
 
 void DocumentEntryWindow::deleteLine()
 {
-    if (buffer_.lines().isEmpty()) {
+    if (openLines_.lines().isEmpty()) {
         prompt().warn(QStringLiteral("没有明细可删除！"));
         return;
     }
     if (!prompt().confirm(QStringLiteral("确定要删除此明细么？"))) return;
     try {
-        buffer_.remove(currentLine());
+        openLines_.remove(currentLine());
     } catch (const DocumentChanged &changed) {
         showBookVersion(changed);
         return;
@@ -146,14 +146,14 @@ void DocumentEntryWindow::deleteLine()
 
 void DocumentEntryWindow::changeLine()
 {
-    if (buffer_.lines().isEmpty()) {
+    if (openLines_.lines().isEmpty()) {
         prompt().warn(QStringLiteral("没有明细可修改！"));
         return;
     }
     const int row = currentLine();
     TFxgmx1 d(kind(), config_.lineShape, this);
     d.setWindowTitle(config_.lineCaption);
-    d.edit(config_.lineMode, buffer_, row, *this);
+    d.edit(config_.lineMode, openLines_, row, *this);
     d.exec();
     grid_->selectRow(row);
 }
@@ -161,19 +161,19 @@ void DocumentEntryWindow::changeLine()
 void DocumentEntryWindow::discountAll()
 {
     if (!kind().linesHaveDiscount) return;
-    if (buffer_.lines().isEmpty()) {
+    if (openLines_.lines().isEmpty()) {
         prompt().warn(QStringLiteral("没有明细可设置！"));
         return;
     }
     TFxgmx4 d(this);
     d.setWindowTitle(config_.discountCaption);
-    d.edit(config_.lineMode, buffer_, *this);
+    d.edit(config_.lineMode, openLines_, *this);
     d.exec();
 }
 
 void DocumentEntryWindow::recomputeTotals()
 {
-    const DocumentTotals t = buffer_.totals();
+    const DocumentTotals t = openLines_.totals();
     setIfChanged(field("hjsl"), t.hjsl.toPlain());
     setIfChanged(field("hjje"), t.hjje.toPlain());
     refreshGrid();
@@ -183,7 +183,7 @@ void DocumentEntryWindow::refreshGrid()
 {
     const int row = grid_->currentIndex().row();
     model_->clearOpen();
-    for (const DocumentLine &l : buffer_.lines())
+    for (const DocumentLine &l : openLines_.lines())
         model_->appendRow({l.txm, l.ppgg, l.dw, l.sl, l.jg, l.zk, l.je});
     if (model_->rowCount() > 0) grid_->selectRow(std::clamp(row, 0, model_->rowCount() - 1));
 }

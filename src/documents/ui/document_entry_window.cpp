@@ -78,7 +78,7 @@ void labelled(QBoxLayout *row, const QString &caption, QWidget *w, QWidget *pick
 } // namespace EntryParts
 
 DocumentEntryWindow::DocumentEntryWindow(EntryWindowConfig config, QWidget *parent)
-    : QWidget(parent), config_(std::move(config)), buffer_(book(), documentKind(config_.type))
+    : QWidget(parent), config_(std::move(config)), openLines_(book(), documentKind(config_.type))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     createFields();
@@ -205,7 +205,7 @@ void DocumentEntryWindow::startDocument()
         setField(f, QStringLiteral("0"));
     field(goodsWarehouseColumn())->setFocus();
     if (!issueNumber(std::nullopt)) return;
-    buffer_.startNew(field("dh")->text());
+    openLines_.startNew(field("dh")->text());
     refreshGrid();
 }
 
@@ -244,13 +244,13 @@ void DocumentEntryWindow::offerInterruptedLines()
     const InterruptedLines found = InterruptedEntry::find(book(), kind());
     if (found.isEmpty()) return;
     const bool take = found.added > 0 && prompt().yesNo(found.question());
-    buffer_.recover(found, take);
+    openLines_.recover(found, take);
     recomputeTotals();
 }
 
 void DocumentEntryWindow::startClick()
 {
-    buffer_.discard();
+    openLines_.discard();
     startDocument();
 }
 
@@ -268,11 +268,11 @@ void DocumentEntryWindow::chooseHeld()
 void DocumentEntryWindow::takeUp(const DocumentHeader &chosen)
 {
     // The window edits one document: what was pending for the one it showed goes.
-    buffer_.discard();
-    buffer_.takeUp(chosen.dh);
+    openLines_.discard();
+    openLines_.takeUp(chosen.dh);
     setCaptionFor(true);
-    // The header the buffer read with the lines: the one a save compares the book with.
-    showHeader(buffer_.takenHeader().value_or(chosen));
+    // The header read with the lines: the one a save compares the book with.
+    showHeader(openLines_.takenHeader().value_or(chosen));
 }
 
 void DocumentEntryWindow::showHeader(const DocumentHeader &h)
@@ -299,8 +299,8 @@ void DocumentEntryWindow::showHeader(const DocumentHeader &h)
 // shows the book's header and lines with its own pending line changes on top.
 void DocumentEntryWindow::showBookVersion(const DocumentChanged &changed)
 {
-    buffer_.reload();
-    if (buffer_.takenHeader()) showHeader(*buffer_.takenHeader());
+    openLines_.reload();
+    if (openLines_.takenHeader()) showHeader(*openLines_.takenHeader());
     recomputeTotals();
     prompt().warn(changed.text());
 }
@@ -316,7 +316,7 @@ DocumentHeader DocumentEntryWindow::currentHeader() const
         if (QLineEdit *e = field(c)) h.setField(c, e->text());
     h.jsr = field("jsr")->text();
     h.bz = field("bz")->text();
-    const DocumentTotals t = buffer_.totals();
+    const DocumentTotals t = openLines_.totals();
     h.hjsl = t.hjsl;
     h.hjje = t.hjje;
     if (kind().hasMoney()) {
@@ -338,15 +338,15 @@ void DocumentEntryWindow::save(bool approve)
     // leaving, and doing it again now would let the discount's cascade overwrite the paid amount.
     NumberField::finishFocused(this);
     const DocumentHeader h = currentHeader();
-    if (const auto refusal = AmountChecks::beforeSave(kind(), h, buffer_.lines().size())) {
+    if (const auto refusal = AmountChecks::beforeSave(kind(), h, openLines_.lines().size())) {
         refusal->show();
         if (QLineEdit *e = field(refusal->field)) e->setFocus();
         return;
     }
-    const bool held = buffer_.editingHeld();
+    const bool held = openLines_.editingHeld();
     QString saved;
     try {
-        saved = DocumentService(book(), kind()).save(h, buffer_, approve, QDate::currentDate());
+        saved = DocumentService(book(), kind()).save(h, openLines_, approve, QDate::currentDate());
     } catch (const DocumentChanged &changed) {
         showBookVersion(changed);
         return;
@@ -364,7 +364,7 @@ void DocumentEntryWindow::save(bool approve)
         setField(f, QStringLiteral("0"));
     for (const QString &f : {QStringLiteral("txm"), QStringLiteral("ppgg"), QStringLiteral("dw")}) field(f)->clear();
     if (!issueNumber(saved)) return;
-    buffer_.startNew(field("dh")->text());
+    openLines_.startNew(field("dh")->text());
     refreshGrid();
     field(cleared.first())->setFocus();
 }
@@ -373,14 +373,14 @@ void DocumentEntryWindow::print(bool withCodes)
 {
     NumberField::finishFocused(this);
     const DocumentHeader h = currentHeader();
-    if (const auto refusal = AmountChecks::beforePrint(kind(), h, buffer_.lines().size())) {
+    if (const auto refusal = AmountChecks::beforePrint(kind(), h, openLines_.lines().size())) {
         refusal->show();
         if (QLineEdit *e = field(refusal->field)) e->setFocus();
         return;
     }
     // A sales form carries the company's extra lines whether printed at entry or from the list.
     const CompanyInfo company = company::load(book());
-    const ReportData report = DocumentPrint::reportData(kind(), company.mcdy, h, buffer_.lines(),
+    const ReportData report = DocumentPrint::reportData(kind(), company.mcdy, h, openLines_.lines(),
                                                       session::current().stYhm1, company.bz3, company.bz4);
     previewReport(DocumentPrint::layoutName(kind(), withCodes), report, this);
 }
@@ -388,7 +388,7 @@ void DocumentEntryWindow::print(bool withCodes)
 void DocumentEntryWindow::closeEvent(QCloseEvent *e)
 {
     closing_ = true;
-    buffer_.discard();   // added lines go, lines marked deleted come back
+    openLines_.discard();   // added lines go, lines marked deleted come back
     TFsp2::closeFor(*this);
     QWidget::closeEvent(e);
 }

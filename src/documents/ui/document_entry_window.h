@@ -3,7 +3,7 @@
 #pragma once
 
 #include "documents/document.h"
-#include "documents/line_buffer.h"
+#include "documents/open_document_lines.h"
 #include "documents/ui/line_dialogs.h"
 #include "documents/line_builder.h"
 #include "master/lookup_list.h"
@@ -70,8 +70,8 @@ public:
     ~DocumentEntryWindow() override;
 
     const EntryWindowConfig &config() const { return config_; }
-    const DocumentKind &kind() const { return buffer_.kind(); }
-    LineBuffer &lines() { return buffer_; }
+    const DocumentKind &kind() const { return openLines_.kind(); }
+    OpenDocumentLines &lines() { return openLines_; }
     QString mode() const;   // "新增" / "修改"
 
     // GoodsLineCaller
@@ -139,7 +139,7 @@ private:
     int currentLine() const;
 
     EntryWindowConfig config_;
-    LineBuffer buffer_;
+    OpenDocumentLines openLines_;
     QHash<QString, QLineEdit *> fields_;
     QDateEdit *date_ = nullptr;
     QLabel *ztbj_ = nullptr;

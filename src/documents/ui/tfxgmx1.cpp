@@ -4,7 +4,7 @@
 #include "app/widgets/form_dialog.h"
 #include "app/widgets/key_flow.h"
 #include "app/widgets/number_field.h"
-#include "documents/line_buffer.h"
+#include "documents/open_document_lines.h"
 #include "documents/ui/line_dialogs.h"
 #include "documents/line_builder.h"
 
@@ -80,7 +80,7 @@ TFxgmx1::TFxgmx1(const DocumentKind &kind, const LineDialogShape &shape, QWidget
 
 QString TFxgmx1::mode() const { return st1_->text(); }
 
-void TFxgmx1::edit(const QString &mode, LineBuffer &lines, int row, GoodsLineCaller &caller)
+void TFxgmx1::edit(const QString &mode, OpenDocumentLines &lines, int row, GoodsLineCaller &caller)
 {
     st1_->setText(mode);
     lines_ = &lines;

@@ -8,7 +8,7 @@
 #include <QHash>
 
 class GoodsLineCaller;
-class LineBuffer;
+class OpenDocumentLines;
 class QLineEdit;
 
 class TFxgmx1 : public QDialog {
@@ -20,7 +20,7 @@ public:
 
     // Fills the fields from line `row` of `lines`; `mode` "cgmx", "xsmx" or "pfmx" names the
     // calling window, whose totals follow the save.
-    void edit(const QString &mode, LineBuffer &lines, int row, GoodsLineCaller &caller);
+    void edit(const QString &mode, OpenDocumentLines &lines, int row, GoodsLineCaller &caller);
     QString mode() const;
 
     void saveClick();
@@ -34,7 +34,7 @@ private:
     QHash<QString, QLineEdit *> fields_;
     QLineEdit *st1_ = nullptr;
     const DocumentKind &kind_;
-    LineBuffer *lines_ = nullptr;
+    OpenDocumentLines *lines_ = nullptr;
     GoodsLineCaller *caller_ = nullptr;
     int row_ = -1;
 };

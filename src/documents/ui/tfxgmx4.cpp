@@ -3,7 +3,7 @@
 #include "app/prompter.h"
 #include "app/widgets/form_dialog.h"
 #include "app/widgets/number_field.h"
-#include "documents/line_buffer.h"
+#include "documents/open_document_lines.h"
 #include "documents/ui/line_dialogs.h"
 #include "documents/line_builder.h"
 
@@ -28,7 +28,7 @@ TFxgmx4::TFxgmx4(QWidget *parent) : QDialog(parent)
 
 QString TFxgmx4::mode() const { return st1_->text(); }
 
-void TFxgmx4::edit(const QString &mode, LineBuffer &lines, GoodsLineCaller &caller)
+void TFxgmx4::edit(const QString &mode, OpenDocumentLines &lines, GoodsLineCaller &caller)
 {
     st1_->setText(mode);
     lines_ = &lines;

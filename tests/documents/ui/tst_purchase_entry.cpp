@@ -334,7 +334,7 @@ private slots:
         {
             Database there(b.book.location());
             QVERIFY(there.open());
-            LineBuffer theirs(there, w.kind());
+            OpenDocumentLines theirs(there, w.kind());
             theirs.takeUp(dh);
             theirs.remove(0);
             DocumentHeader h = *theirs.takenHeader();
@@ -550,7 +550,7 @@ private slots:
         Database &db = b.book.db();
         const QString dh = "CG" + today() + "001";
         {
-            LineBuffer ended(db, documentKind(DocType::Purchase));
+            OpenDocumentLines ended(db, documentKind(DocType::Purchase));
             ended.startNew(dh);
             DocumentLine l;
             l.txm = "DXGG";
