@@ -27,7 +27,8 @@ QList<DocumentKind> makeKinds()
     const DocumentKind retail{
         .type = DocType::Retail, .name = QStringLiteral("零售出库单"),
         .headerTable = "xsglz", .lineTable = "xsglc", .ledgerTable = "xsfx", .moneyTable = "skfx",
-        .prefix = "XS", .partyColumn = "kh", .payableColumn = "yse", .paidColumn = "sse",
+        // A walk-in buyer is named on the sale only; a wholesale customer must be on the books.
+        .prefix = "XS", .partyColumn = "kh", .partyTyped = true, .payableColumn = "yse", .paidColumn = "sse",
         .side = BusinessSide::Sales, .rule = PostingRule::Outflow, .movements = {{"ck", -1, {}}},
         // Goods are sold by their code wherever they lie; a code in two warehouses is picked instead.
         .priceColumn = "xjls", .codeInWarehouse = false,
@@ -40,6 +41,7 @@ QList<DocumentKind> makeKinds()
     wholesale.type = DocType::Wholesale;
     wholesale.name = QStringLiteral("批发出库单");
     wholesale.prefix = "PF";
+    wholesale.partyTyped = false;
     wholesale.priceColumn = "xjpf";
 
     const DocumentKind transfer{

@@ -43,6 +43,7 @@ struct DocumentKind {
     QString moneyTable;        // "fkfx" / "skfx"; empty for stock documents
     QString prefix;            // "CG", "XS", "PF", "DB", "YD"
     QString partyColumn;       // "ghs" / "kh"; empty for stock documents
+    bool partyTyped = false;   // the party may be typed, not only chosen from the books
     QString payableColumn, paidColumn;   // "yfe"/"sfe", "yse"/"sse"; empty for stock documents
     QString reasonColumn;      // "lx" for adjustments
     QString ledgerReasonColumn;   // the ledger's column for why stock moved ("lx" in rkfx); empty: none

@@ -129,7 +129,7 @@ void DocumentEntryWindow::createFields()
     make(QStringLiteral("jsr"), true);
     for (const ListField &f : config_.listFields)
         if (f.afterHandler) make(f.column, true);
-    if (!k.partyColumn.isEmpty()) make(k.partyColumn, !config_.partyTyped)->setToolTip(config_.partyHint);
+    if (!k.partyColumn.isEmpty()) make(k.partyColumn, !k.partyTyped)->setToolTip(config_.partyHint);
     make(QStringLiteral("txm"), false);
     make(QStringLiteral("ppgg"), true);
     make(QStringLiteral("dw"), true)->hide();

@@ -1,5 +1,7 @@
 // The entry window every trade and stock document is written in: header, line grid, line entry,
-// amounts and the keys F5–F12. A kind differs only by its EntryWindowConfig.
+// amounts and the keys F5–F12. What differs between kinds in business is the DocumentKind's;
+// what differs in the window (captions, hints, the Enter walk, the pickers) is its
+// EntryWindowConfig.
 #pragma once
 
 #include "documents/document.h"
@@ -43,14 +45,14 @@ struct EntryWindowConfig {
     QString mark;                        // the callers' mark the choosers fill: "tjcg"
     QString newCaption, editCaption;     // "新增采购入库单" / "修改采购入库单"
     QString partyCaption, partyPickHint; // "厂商" / "选择厂商"
-    bool partyTyped = false;             // a counter customer may be typed, not only chosen
     QString partyHint;                   // the party field's own hint
     QString payableHint, paidHint;       // the captions are the kind's payableName / paidName
     QString addOnEnter;                  // the line field whose Enter adds the line: "sl"
     bool priceAdds = false;              // Enter in the price adds the line too (a counter sale)
     QString lineCaption, discountCaption, lineMode;   // "修改采购明细", "采购单折扣率", "cgmx"
     LineDialogShape lineShape;
-    // The header fields picked from lists; the first is the warehouse the goods come from.
+    // The header fields picked from lists, in the order they are laid out (the warehouse the
+    // goods come from is the kind's goodsWarehouseColumn).
     QList<ListField> listFields = {
         {QStringLiteral("ck"), QStringLiteral("仓库"), QStringLiteral("选择仓库"), {}, LookupKind::Warehouse, false, true}};
     QString afterDate = QStringLiteral("jsr");   // where Enter in the date goes
