@@ -9,9 +9,9 @@ std::optional<Refusal> fromLines(const DocumentKind &kind, const DocumentHeader 
     if (lineCount == 0) return Refusal{QStringLiteral("明细不可为空！"), QString()};
     if (!kind.hasMoney()) return std::nullopt;
 
-    const QString doc = kind.sales ? QStringLiteral("收款单据，") : QStringLiteral("付款单据，");
-    const QString paid = kind.sales ? QStringLiteral("实收额") : QStringLiteral("实付额");
-    const QString payable = kind.sales ? QStringLiteral("应收额") : QStringLiteral("应付额");
+    const QString doc = kind.moneyWord + QStringLiteral("单据，");
+    const QString &paid = kind.paidName;
+    const QString &payable = kind.payableName;
     const QString refund = QStringLiteral("退款单据，");
     const Decimal zero;
     auto refuse = [&](const QString &text, const QString &field) { return Refusal{text, field}; };

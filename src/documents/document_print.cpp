@@ -28,7 +28,7 @@ ReportData reportData(const DocumentKind &kind, const QString &companyHeading, c
     d.text("dh", h.dh).text("rq", h.rq).text("bz", h.bz).text("jsr", h.jsr).text("zhidan", printedBy);
     d.text("dx", capitalsText(h.hjje, kind.negativeMark));
     for (const QString &c : kind.headerFieldColumns()) d.text(c, h.field(c));
-    if (kind.sales) {
+    if (kind.isSales()) {
         d.text("yhe", QStringLiteral("￥") + h.yhe.toPlain()).text("sse", QStringLiteral("￥") + h.paid.toPlain());
         const Decimal owed = h.payable - h.paid;
         d.text("qkbq", owed.isZero() ? QString() : QStringLiteral("欠款:"));

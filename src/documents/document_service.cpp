@@ -33,7 +33,7 @@ bool sameLines(const DocumentKind &kind, QList<DocumentLine> stored, QList<Docum
     auto same = [&](const DocumentLine &a, const DocumentLine &b) {
         return a.id == b.id && a.txm == b.txm && a.ppgg == b.ppgg && a.dw == b.dw && a.sl == b.sl && a.jg == b.jg
             && a.je == b.je && (!kind.linesHaveDiscount || a.zk == b.zk)
-            && (!kind.salesLines || (a.cbjg == b.cbjg && a.cbje == b.cbje && a.maoli == b.maoli));
+            && (!kind.linesCarryCost() || (a.cbjg == b.cbjg && a.cbje == b.cbje && a.maoli == b.maoli));
     };
     return std::equal(stored.begin(), stored.end(), shown.begin(), same);
 }
@@ -116,7 +116,7 @@ void DocumentService::postStock(const DocumentHeader &h, const QList<DocumentLin
     for (const DocumentLine &l : lines) {
         for (const StockMovement &m : kind_.movements) {
             const int sign = m.sign * direction;
-            moves.append({h.field(m.warehouseColumn), l.ppgg, l.txm, l.dw, kind_.salesLines ? l.cbjg : l.jg,
+            moves.append({h.field(m.warehouseColumn), l.ppgg, l.txm, l.dw, kind_.linesCarryCost() ? l.cbjg : l.jg,
                           sign > 0 ? l.sl : -l.sl, sign > 0 ? l.je : -l.je});
         }
     }
@@ -134,12 +134,12 @@ void DocumentService::post(const DocumentHeader &h, const QList<DocumentLine> &l
                 {"ppgg", l.ppgg}, {"dw", l.dw}, {"sl", l.sl.raw()}, {"jg", l.jg.raw()}, {"je", l.je.raw()}};
             if (kind_.hasMoney()) row.append({kind_.partyColumn, h.field(kind_.partyColumn)});
             if (kind_.linesHaveDiscount) row.append({"zk", l.zk.raw()});
-            if (kind_.salesLines)
+            if (kind_.linesCarryCost())
                 row << std::pair<QString, QVariant>{"cbjg", l.cbjg.raw()}
                     << std::pair<QString, QVariant>{"cbje", l.cbje.raw()}
                     << std::pair<QString, QVariant>{"maoli", l.maoli.raw()};
-            if (kind_.ledgerTable == u"rkfx")
-                row.append({"lx", m.ledgerLabel.isEmpty() ? h.field(kind_.reasonColumn) : m.ledgerLabel});
+            if (!kind_.ledgerReasonColumn.isEmpty())
+                row.append({kind_.ledgerReasonColumn, m.ledgerLabel.isEmpty() ? h.field(kind_.reasonColumn) : m.ledgerLabel});
             db_.insertCached(kind_.ledgerTable, row);
         }
     }
@@ -163,7 +163,7 @@ void DocumentService::reverse(const DocumentHeader &h)
     postStock(h, loadDocumentLines(db_, kind_, h.dh), -1);
 }
 
-QString DocumentService::save(DocumentHeader header, LineBuffer &lines, bool approve, const QDate &today)
+QString DocumentService::save(DocumentHeader header, OpenDocumentLines &lines, bool approve, const QDate &today)
 {
     const bool isNew = !lines.editingHeld();
     const QString saved = withRetry([&] {

@@ -4,7 +4,7 @@
 
 #include "app/data/database.h"
 #include "documents/document.h"
-#include "documents/line_buffer.h"
+#include "documents/open_document_lines.h"
 
 #include <QDate>
 #include <QString>
@@ -24,14 +24,14 @@ public:
     DocumentService(Database &db, const DocumentKind &kind);
 
     // Writes the header (a new row for a new document, the held row of its number when taking
-    // one up), commits the buffer and, when approving, posts stock, ledger and money rows.
-    // What is posted is the lines the book holds under the number once the buffer is committed,
-    // read in the same transaction; they must be the lines the buffer shows (whose totals the
-    // header carries), and a held document's header must still be as the buffer took it up, or
+    // one up), commits the open lines and, when approving, posts stock, ledger and money rows.
+    // What is posted is the lines the book holds under the number once the open lines are committed,
+    // read in the same transaction; they must be the lines the window shows (whose totals the
+    // header carries), and a held document's header must still be as it was taken up, or
     // DocumentChanged is thrown. The header's dh, kdrq, zhidan, shbj, hjsl, hjje and qk are set here. When another
     // counter saved the number meanwhile, the document takes the next free one: the number it
-    // was saved under is returned (and left in the buffer). Throws DbError; nothing is written then.
-    QString save(DocumentHeader header, LineBuffer &lines, bool approve, const QDate &today);
+    // was saved under is returned (and kept by the open lines). Throws DbError; nothing is written then.
+    QString save(DocumentHeader header, OpenDocumentLines &lines, bool approve, const QDate &today);
 
     enum class Outcome { Done, AlreadyNotApproved, Missing };
     // Reverses an approved document's stock and removes its ledger and money rows; the

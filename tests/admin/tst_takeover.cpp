@@ -298,7 +298,7 @@ private slots:
         // A new sale of the goods as the goods list shows them.
         const std::optional<GoodsRecord> g = GoodsCatalogue(db).find(1);
         QVERIFY(g);
-        LineBuffer lines(db, retail);
+        OpenDocumentLines lines(db, retail);
         lines.startNew(DocumentNumbering::next(db, retail, QDate(2024, 3, 6)).dh);
         DocumentLine l;
         l.txm = g->txm;

@@ -4,7 +4,7 @@
 
 #include "app/data/database.h"
 #include "documents/document_service.h"
-#include "documents/line_buffer.h"
+#include "documents/open_document_lines.h"
 
 #include <QSqlQuery>
 
@@ -47,7 +47,7 @@ inline DocumentLine line(const QString &txm, const char *sl, const char *jg, con
 }
 
 // A header whose payable follows the lines and is paid in full unless `paid` says otherwise.
-inline DocumentHeader headerFor(const DocumentKind &kind, const LineBuffer &lines, const QString &ck,
+inline DocumentHeader headerFor(const DocumentKind &kind, const OpenDocumentLines &lines, const QString &ck,
                                 const char *paid = nullptr)
 {
     DocumentHeader h;

@@ -45,7 +45,7 @@ QString heldPurchase(Database &db)
 {
     addGoods(db, "一号库", "A1", "10", "4", "40");
     addGoods(db, "一号库", "B1", "10", "4", "40");
-    LineBuffer lines(db, purchase());
+    OpenDocumentLines lines(db, purchase());
     lines.startNew(DocumentNumbering::next(db, purchase(), QDate::currentDate()).dh);
     lines.add(line("A1", "2", "5"));
     lines.add(line("B1", "3", "5"));
@@ -117,7 +117,7 @@ private slots:
         if (TestBook::onPostgres()) QSKIP("the killed process writes the embedded book");
         TestBook book;
         Database &db = book.db();
-        LineBuffer lines(db, purchase());
+        OpenDocumentLines lines(db, purchase());
         lines.startNew(DocumentNumbering::next(db, purchase(), QDate::currentDate()).dh);
         for (int i = 0; i < 200; ++i) {
             const QString txm = QStringLiteral("G%1").arg(i, 3, 10, QChar('0'));
@@ -185,7 +185,7 @@ private slots:
                 if (!db.open()) throw DbError("no connection");
                 DocumentService service(db, purchase());
                 for (int i = 0; i < PerCounter; ++i) {
-                    LineBuffer lines(db, purchase());
+                    OpenDocumentLines lines(db, purchase());
                     // Both counters are shown the same next number and race to save it.
                     lines.startNew(DocumentNumbering::next(db, purchase(), QDate::currentDate()).dh);
                     lines.add(line(who ? "A" : "B", "1", "5"));
@@ -235,7 +235,7 @@ private slots:
         QVERIFY(there.open());
         const QDate today = QDate::currentDate();
         const QString dh = heldPurchase(here);
-        LineBuffer mine(here, purchase()), theirs(there, purchase());
+        OpenDocumentLines mine(here, purchase()), theirs(there, purchase());
         mine.takeUp(dh);
         theirs.takeUp(dh);
         mine.add(line("A1", "1", "6"));
@@ -297,14 +297,14 @@ private slots:
         Database &here = book.db();
         const QDate today = QDate::currentDate();
         const QString dh = heldPurchase(here);
-        LineBuffer mine(here, purchase());
+        OpenDocumentLines mine(here, purchase());
         mine.takeUp(dh);
         if (write == "refused") {
             refuseLineWrites(here, true);
         } else {
             Database there(book.location());
             QVERIFY(there.open());
-            LineBuffer theirs(there, purchase());
+            OpenDocumentLines theirs(there, purchase());
             theirs.takeUp(dh);
             theirs.remove(0);
             DocumentService(there, purchase()).save(headerFor(purchase(), theirs, "一号库"), theirs, false, today);
@@ -364,7 +364,7 @@ private slots:
                 Database db(where);
                 if (!db.open()) throw DbError("no connection");
                 const DocumentKind &kind = documentKind(p.type);
-                LineBuffer lines(db, kind);
+                OpenDocumentLines lines(db, kind);
                 // Numbers of their own: the two meet at the goods row, not at the number.
                 lines.startNew(kind.prefix + today.toString("yyyyMMdd") + QStringLiteral("%1").arg(who + 1, 3, 10, QChar(u'0')));
                 lines.add(line("N1", p.sl.toLatin1().constData(), "5", "5"));

@@ -26,7 +26,7 @@ private slots:
         TestBook book;
         Database &db = book.db();
         addGoods(db, "一号库", "A1", "10", "4", "40");
-        LineBuffer lines(db, purchase());
+        OpenDocumentLines lines(db, purchase());
         lines.startNew(newNumber(db, purchase()));
         lines.add(line("A1", "10", "5"));
         const QString dh = DocumentService(db, purchase()).save(headerFor(purchase(), lines, "一号库"), lines, true, Today);
@@ -62,7 +62,7 @@ private slots:
     {
         TestBook book;
         Database &db = book.db();
-        LineBuffer lines(db, purchase());
+        OpenDocumentLines lines(db, purchase());
         lines.startNew(newNumber(db, purchase()));
         lines.add(line("N1", "10", "5"));
         const QString dh = DocumentService(db, purchase()).save(headerFor(purchase(), lines, "二号库", "0"), lines, true, Today);
@@ -79,7 +79,7 @@ private slots:
         Database &db = book.db();
         addGoods(db, "一号库", "S1", "20", "4.5", "90");
         addGoods(db, "二号库", "S1", "5", "3", "15");
-        LineBuffer lines(db, retail());
+        OpenDocumentLines lines(db, retail());
         lines.startNew(newNumber(db, retail()));
         lines.add(line("S1", "3", "10", "6.5"));
         lines.add(line("S9", "2", "10", "3.2"));   // not held: a row of -2 at its unit cost
@@ -113,7 +113,7 @@ private slots:
         Database &db = book.db();
         addGoods(db, "一号库", "T1", "20", "5", "100");
         addGoods(db, "二号库", "T1", "0", "6", "0");
-        LineBuffer lines(db, transfer());
+        OpenDocumentLines lines(db, transfer());
         lines.startNew(newNumber(db, transfer()));
         lines.add(line("T1", "10", "5"));
         lines.add(line("T2", "4", "2.5"));   // the source holds no T2
@@ -139,7 +139,7 @@ private slots:
         QCOMPARE(countRows(db, "SELECT count(*) FROM rkfx"), 0);
 
         // Source equal to target: two ledger rows, quantity unchanged.
-        LineBuffer same(db, transfer());
+        OpenDocumentLines same(db, transfer());
         same.startNew(newNumber(db, transfer()));
         same.add(line("T1", "5", "9"));
         h = headerFor(transfer(), same, "一号库");
@@ -149,7 +149,7 @@ private slots:
 
         // An adjustment carries its reason into the ledger.
         addGoods(db, "三号库", "J1", "10", "7.5", "75");
-        LineBuffer adj(db, adjustment());
+        OpenDocumentLines adj(db, adjustment());
         adj.startNew(newNumber(db, adjustment()));
         adj.add(line("J1", "-3", "7.5"));
         adj.add(line("J1", "2", "9"));
@@ -166,7 +166,7 @@ private slots:
         addGoods(db, "一号库", "D1", "5", "2", "10");
         const qint64 secondD1 = addGoods(db, "一号库", "D1", "7", "3", "21");   // held twice: the first row moves
         DocumentService service(db, purchase());
-        LineBuffer lines(db, purchase());
+        OpenDocumentLines lines(db, purchase());
         lines.startNew(newNumber(db, purchase()));
         lines.add(line("A1", "10", "5"));
         lines.add(line("N1", "2", "3"));   // not held: made by this line, moved by the next one
@@ -187,7 +187,7 @@ private slots:
 
         // More goods than one statement takes: every row moves once.
         constexpr int Many = 1100;
-        LineBuffer big(db, purchase());
+        OpenDocumentLines big(db, purchase());
         big.startNew(newNumber(db, purchase()));
         for (int i = 0; i < Many; ++i) {
             const QString txm = QStringLiteral("G%1").arg(i, 4, 10, QChar(u'0'));
@@ -208,7 +208,7 @@ private slots:
         Database &db = book.db();
         addGoods(db, "一号库", "A1", "10", "4", "40");
         DocumentService service(db, purchase());
-        LineBuffer lines(db, purchase());
+        OpenDocumentLines lines(db, purchase());
         lines.startNew(newNumber(db, purchase()));
         lines.add(line("A1", "10", "5"));
         const QString approved = service.save(headerFor(purchase(), lines, "一号库"), lines, true, Today);
@@ -237,7 +237,7 @@ private slots:
         addGoods(db, "一号库", "A1", "10", "4", "40");
         DocumentService service(db, purchase());
         // Two counters are shown the same number; one approves while the other is still entering.
-        LineBuffer mine(db, purchase()), theirs(db, purchase());
+        OpenDocumentLines mine(db, purchase()), theirs(db, purchase());
         mine.startNew(newNumber(db, purchase()));
         theirs.startNew(mine.number());
         mine.add(line("A1", "10", "5"));
@@ -262,14 +262,14 @@ private slots:
         TestBook book;
         Database &db = book.db();
         DocumentService service(db, purchase());
-        LineBuffer first(db, purchase());
+        OpenDocumentLines first(db, purchase());
         first.startNew(newNumber(db, purchase()));
         first.add(line("A1", "1", "1"));
         first.add(line("A2", "2", "1"));
         const QString held = service.save(headerFor(purchase(), first, "一号库"), first, false, Today);
 
         // Taking it up, deleting a line and closing without saving: the line is still there.
-        LineBuffer edit(db, purchase());
+        OpenDocumentLines edit(db, purchase());
         edit.takeUp(held);
         QCOMPARE(edit.lines().size(), 2);
         edit.remove(0);
@@ -280,10 +280,10 @@ private slots:
         QCOMPARE(countRows(db, "SELECT count(*) FROM cgglc WHERE bj <> 'yz'"), 0);
 
         // Another window's pending lines survive this window's save and discard.
-        LineBuffer other(db, purchase());
+        OpenDocumentLines other(db, purchase());
         other.startNew(newNumber(db, purchase()));
         other.add(line("B1", "1", "1"));
-        LineBuffer mine(db, purchase());
+        OpenDocumentLines mine(db, purchase());
         mine.startNew(other.number());   // both counters were shown the same number
         mine.add(line("C1", "4", "1"));
         mine.add(line("C2", "5", "1"));
@@ -317,7 +317,7 @@ private slots:
         TestBook book;
         Database &db = book.db();
         DocumentService service(db, purchase());
-        LineBuffer lines(db, purchase());
+        OpenDocumentLines lines(db, purchase());
         lines.startNew(newNumber(db, purchase()));
         lines.add(line("A1", "1", "1"));
         const QString dh = service.save(headerFor(purchase(), lines, "一号库"), lines, false, Today);
@@ -332,7 +332,7 @@ private slots:
     {
         TestBook book;
         Database &db = book.db();
-        LineBuffer lines(db, retail());
+        OpenDocumentLines lines(db, retail());
         lines.startNew(newNumber(db, retail()));
         lines.add(line("A", "10", "5", "3.2"));
         lines.add(line("B", "3", "2.5", "1"));

@@ -128,7 +128,7 @@ private slots:
 
         DocumentService service(db, purchase());
         {
-            LineBuffer buffer(db, purchase());
+            OpenDocumentLines buffer(db, purchase());
             buffer.startNew(DocumentNumbering::next(db, purchase(), QDate::currentDate()).dh);
             QCOMPARE(buffer.number(), dh);   // the killed entry's number is offered again
             if (!answer.isEmpty()) buffer.recover(found, answer == "taken");
@@ -172,7 +172,7 @@ private slots:
         DocumentService service(db, kind);
         QString held;
         {
-            LineBuffer buffer(db, kind);
+            OpenDocumentLines buffer(db, kind);
             buffer.startNew("YD20240305001");
             buffer.add(line("A", "1", "4"));
             buffer.add(line("B", "2", "4"));
@@ -184,7 +184,7 @@ private slots:
 
         const InterruptedLines found = awaitInterrupted(db, kind, 1);
         QCOMPARE(found.deleted, 1);
-        LineBuffer next(db, kind);
+        OpenDocumentLines next(db, kind);
         next.startNew(DocumentNumbering::next(db, kind, QDate::currentDate()).dh);
         next.recover(found, take);
         QCOMPARE(pendingLines(db, "rkglc"), take ? QStringList{"B|dz"} : QStringList{});
@@ -192,7 +192,7 @@ private slots:
         QCOMPARE(linesOf(db, kind, held), QString("A×1 B×2"));
         QVERIFY(InterruptedEntry::find(db, kind).isEmpty());
 
-        LineBuffer again(db, kind);
+        OpenDocumentLines again(db, kind);
         again.takeUp(held);
         QCOMPARE(again.lines().size(), 2);
         service.save(headerFor(kind, again, "一号库"), again, true, QDate::currentDate());
@@ -212,7 +212,7 @@ private slots:
         const InterruptedLines found = awaitInterrupted(db, purchase(), 2);
         QCOMPARE(found.added, 2);
         QCOMPARE(found.sessions.size(), 1);
-        LineBuffer buffer(db, purchase());
+        OpenDocumentLines buffer(db, purchase());
         buffer.startNew("CG" + today() + "002");
         buffer.recover(found, true);
         QCOMPARE(buffer.lines().size(), 2);
@@ -239,7 +239,7 @@ private slots:
         TestBook book;
         Database db(book.location());
         QVERIFY(db.open());
-        LineBuffer buffer(db, purchase());
+        OpenDocumentLines buffer(db, purchase());
         buffer.startNew("CG" + today() + "001");
         buffer.add(line("DXG20", "3", "4.1"));
         db.disconnect();   // the next statement connects anew
@@ -313,7 +313,7 @@ private slots:
         DM1 counter(book.location());
         QVERIFY(counter.open());
         Database &db = counter.db();
-        LineBuffer buffer(db, purchase());
+        OpenDocumentLines buffer(db, purchase());
         buffer.startNew("CG" + today() + "001");
         buffer.add(line("DXG20", "3", "4.1"));
 
@@ -351,7 +351,7 @@ private slots:
         QCOMPARE(schema::version(db), schema::CurrentVersion);
         const InterruptedLines wholesale = InterruptedEntry::find(db, documentKind(DocType::Wholesale));
         QCOMPARE(wholesale.added, 1);
-        LineBuffer buffer(db, documentKind(DocType::Wholesale));
+        OpenDocumentLines buffer(db, documentKind(DocType::Wholesale));
         buffer.startNew("PF" + today() + "001");
         buffer.recover(wholesale, true);
         QCOMPARE(buffer.lines().size(), 1);

@@ -34,7 +34,7 @@ private slots:
         QVERIFY(counter.open());
         Database &db = counter.db();
         DocumentService service(db, purchase);
-        LineBuffer buffer(db, purchase);
+        OpenDocumentLines buffer(db, purchase);
         const QString dh = "CG" + QDate::currentDate().toString("yyyyMMdd") + "001";
         buffer.startNew(dh);
         buffer.add(line("DXG20", "3", "4"));

@@ -71,7 +71,7 @@ void approveDocument(World &w)
     DocumentService service(w.db, kind);
     auto h = service.header(dh);
     if (!h || h->approved()) return;
-    LineBuffer lines(w.db, kind);
+    OpenDocumentLines lines(w.db, kind);
     lines.takeUp(dh);
     if (lines.lines().isEmpty()) {
         DocumentLine l;
@@ -80,7 +80,7 @@ void approveDocument(World &w)
         l.dw = QStringLiteral("袋");
         l.sl = 1;
         l.jg = h->payable;
-        l.recompute(kind.salesLines);
+        l.recompute(kind.linesCarryCost());
         lines.add(l);
     }
     h->paid = Decimal::fromRaw(qint64(w.rnd() % 3) * h->payable.raw() / 2);   // nothing, half or all

@@ -269,45 +269,6 @@ private slots:
         QCOMPARE(c.find(b)->txm, QString("ZG"));
         QCOMPARE(c.find(untouched)->txm, QString("MINE"));
     }
-
-    void linesTakeThePriceTheirMarkNames_data()
-    {
-        QTest::addColumn<QString>("mark");
-        QTest::addColumn<QString>("jg");
-        QTest::addColumn<bool>("discount");
-        QTest::addColumn<QString>("maoli");   // empty: no cost columns
-        QTest::newRow("purchase") << "tjcg" << "10.00" << true << "";
-        QTest::newRow("retail") << "tjxs" << "15.00" << true << "6.50";
-        QTest::newRow("wholesale") << "tjpf" << "12.00" << true << "3.50";
-        QTest::newRow("adjustment") << "tjrk" << "8.50" << false << "";
-        QTest::newRow("transfer") << "tjdb" << "8.50" << false << "";
-    }
-    void linesTakeThePriceTheirMarkNames()
-    {
-        QFETCH(QString, mark);
-        QFETCH(QString, jg);
-        QFETCH(bool, discount);
-        QFETCH(QString, maoli);
-        GoodsRecord g;
-        g.txm = "DXGG";
-        g.ppgg = "镀锌钢管";
-        g.dw = "根";
-        g.jj = Decimal(10);
-        g.xjpf = Decimal(12);
-        g.xjls = Decimal(15);
-        g.kcjg = *Decimal::parse(u"8.5");
-        const auto l = GoodsPicking::lineFor(mark, g);
-        QVERIFY(l);
-        QCOMPARE(l->txm, g.txm);
-        QCOMPARE(l->sl, Decimal(1));
-        QCOMPARE(l->jg.toFixed2(), jg);
-        QCOMPARE(l->je, l->jg);
-        QCOMPARE(l->zk.has_value(), discount);
-        if (discount) QCOMPARE(*l->zk, Decimal(1));
-        QCOMPARE(l->maoli ? l->maoli->toFixed2() : QString(), maoli);
-        if (l->cbjg) QCOMPARE(*l->cbje, g.kcjg);
-        QVERIFY(!GoodsPicking::lineFor("zu1", g));
-    }
 };
 
 MARVODA_TEST(TestGoods)

@@ -69,7 +69,7 @@ int counterWorker(const QString &conninfo, int counter, int docs)
         const DocumentKind &kind = documentKind(type);
         const bool sale = type == DocType::Retail;
         try {
-            LineBuffer lines(db, kind);
+            OpenDocumentLines lines(db, kind);
             lines.startNew(DocumentNumbering::next(db, kind, today).dh);
             for (int i = 0; i < SharedGoods; ++i) goods[size_t(i)] = i;
             std::shuffle(goods.begin(), goods.end(), rnd);

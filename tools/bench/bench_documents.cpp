@@ -191,9 +191,9 @@ void approveDocument(const bench::Options &o, DocType type, const RawPosting &ra
     constexpr int Runs = 15;
     // Each run approves a fresh document whose 200 lines were entered beforehand (not timed).
     std::vector<QString> approved;
-    std::vector<std::unique_ptr<LineBuffer>> buffers;
+    std::vector<std::unique_ptr<OpenDocumentLines>> buffers;
     auto prepare = [&] {
-        auto lines = std::make_unique<LineBuffer>(db, kind);
+        auto lines = std::make_unique<OpenDocumentLines>(db, kind);
         lines->startNew(DocumentNumbering::next(db, kind, today).dh);
         for (const Goods &g : goods) {
             DocumentLine l;
@@ -210,7 +210,7 @@ void approveDocument(const bench::Options &o, DocType type, const RawPosting &ra
     for (int i = 0; i < Runs; ++i) prepare();
     size_t next = 0;
     const double ours = bench::medianMs(Runs, [&] {
-        LineBuffer &lines = *buffers[next++];
+        OpenDocumentLines &lines = *buffers[next++];
         DocumentHeader h;
         h.rq = dateText(today);
         for (int i = 0; i < kind.movements.size(); ++i) h.setField(kind.movements[i].warehouseColumn, raw.warehouses[size_t(i)]);

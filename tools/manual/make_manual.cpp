@@ -22,7 +22,7 @@
 #include "app/ui/tfscqd1.h"
 #include "documents/document_numbering.h"
 #include "documents/document_service.h"
-#include "documents/line_buffer.h"
+#include "documents/open_document_lines.h"
 #include "finance/income_expense.h"
 #include "finance/settlement.h"
 #include "program_commands.h"
@@ -189,11 +189,11 @@ private:
         const DocumentKind &kind = documentKind(type);
         const DocumentNumbering::Result n = DocumentNumbering::next(db_, kind, today);
         if (n.outcome != DocumentNumbering::Outcome::Issued) fail(QStringLiteral("no document number"));
-        LineBuffer buffer(db_, kind);
+        OpenDocumentLines buffer(db_, kind);
         buffer.startNew(n.dh);
         for (const DocumentLine &l : lines) {
             DocumentLine copy = l;
-            copy.recompute(kind.salesLines);
+            copy.recompute(kind.linesCarryCost());
             buffer.add(copy);
         }
         DocumentHeader h;

@@ -1,11 +1,13 @@
 // The entry window every trade and stock document is written in: header, line grid, line entry,
-// amounts and the keys F5–F12. A kind differs only by its EntryWindowConfig.
+// amounts and the keys F5–F12. What differs between kinds in business is the DocumentKind's;
+// what differs in the window (captions, hints, the Enter walk, the pickers) is its
+// EntryWindowConfig.
 #pragma once
 
 #include "documents/document.h"
-#include "documents/line_buffer.h"
+#include "documents/open_document_lines.h"
 #include "documents/ui/line_dialogs.h"
-#include "master/goods_picking.h"
+#include "documents/line_builder.h"
 #include "master/lookup_list.h"
 #include "master/ui/partner_caller.h"
 
@@ -20,6 +22,7 @@ class HeldDocumentChooser;
 class PartnerPicker;
 class QDateEdit;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -34,7 +37,7 @@ struct ListField {
     QString mark;            // the mark the list is opened with ("tjdb1"); empty: the window's
     LookupKind list = LookupKind::Warehouse;
     bool afterHandler = false;   // walked after the handler, not before it
-    QString emptyOnLeave;    // refused when the operator leaves it empty; empty text: allowed
+    bool refusedWhenLeftEmpty = false;   // with the kind's message for the column
 };
 
 struct EntryWindowConfig {
@@ -42,20 +45,17 @@ struct EntryWindowConfig {
     QString mark;                        // the callers' mark the choosers fill: "tjcg"
     QString newCaption, editCaption;     // "新增采购入库单" / "修改采购入库单"
     QString partyCaption, partyPickHint; // "厂商" / "选择厂商"
-    bool partyTyped = false;             // a counter customer may be typed, not only chosen
     QString partyHint;                   // the party field's own hint
-    QString payableCaption, payableHint, paidCaption, paidHint;
-    QString priceColumn;                 // the goods price a typed code takes: "jj"
-    bool codeInWarehouse = true;         // the code names goods of the document's warehouse only
+    QString payableHint, paidHint;       // the captions are the kind's payableName / paidName
     QString addOnEnter;                  // the line field whose Enter adds the line: "sl"
     bool priceAdds = false;              // Enter in the price adds the line too (a counter sale)
     QString lineCaption, discountCaption, lineMode;   // "修改采购明细", "采购单折扣率", "cgmx"
     LineDialogShape lineShape;
-    // The header fields picked from lists; the first is the warehouse the goods come from.
-    QList<ListField> listFields = {{QStringLiteral("ck"), QStringLiteral("仓库"), QStringLiteral("选择仓库"), {},
-                                    LookupKind::Warehouse, false, QStringLiteral("仓库不可为空！")}};
+    // The header fields picked from lists, in the order they are laid out (the warehouse the
+    // goods come from is the kind's goodsWarehouseColumn).
+    QList<ListField> listFields = {
+        {QStringLiteral("ck"), QStringLiteral("仓库"), QStringLiteral("选择仓库"), {}, LookupKind::Warehouse, false, true}};
     QString afterDate = QStringLiteral("jsr");   // where Enter in the date goes
-    bool signedQuantity = true;          // returns and stock taken out are typed below zero
     QString explanation;                 // the read-only rule shown beside the header: "数量＞0：入库…"
     // After a new document is saved these header fields are emptied (the next document of the
     // same round differs in them) and the focus goes to the first; the rest stay.
@@ -72,13 +72,13 @@ public:
     ~DocumentEntryWindow() override;
 
     const EntryWindowConfig &config() const { return config_; }
-    const DocumentKind &kind() const { return buffer_.kind(); }
-    LineBuffer &lines() { return buffer_; }
+    const DocumentKind &kind() const { return openLines_.kind(); }
+    OpenDocumentLines &lines() { return openLines_; }
     QString mode() const;   // "新增" / "修改"
 
     // GoodsLineCaller
     QString currentWarehouse() const override;
-    void appendGoodsLine(const GoodsLine &line) override;
+    void appendGoodsLine(const DocumentLine &line) override;
     void recomputeTotals() override;
     // LookupCaller, PartnerCaller
     void lookupChosen(LookupKind kind, const QString &mark, const QString &value) override;
@@ -104,6 +104,20 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
+    // The parts, built in this order by the constructor; each part lives in its own file.
+    void createFields();                 // every field, in the order Enter and Tab walk them
+    QLayout *buildTitle();               // document_entry_header.cpp
+    QLayout *buildHeaderRow();
+    QWidget *buildGrid();                // document_entry_lines.cpp
+    QLayout *buildLineEntryRow();
+    QLayout *buildTotalsRow();           // document_entry_amounts.cpp
+    QLayout *buildAmountsRow();
+    void connectAmountCascade();
+    QLayout *buildCommandColumn();       // document_entry_window.cpp
+    void buildEnterWalk();               // document_entry_keys.cpp
+    void buildFunctionKeys();
+    QLineEdit *lastOfHeader() const;
+
     QLineEdit *field(const QString &name) const { return fields_.value(name); }
     void setField(const QString &name, const QString &text) const;   // fields the kind lacks are passed over
     void startDocument();
@@ -127,15 +141,17 @@ private:
     int currentLine() const;
 
     EntryWindowConfig config_;
-    LineBuffer buffer_;
+    OpenDocumentLines openLines_;
     QHash<QString, QLineEdit *> fields_;
     QDateEdit *date_ = nullptr;
     QLabel *ztbj_ = nullptr;
     QTableView *grid_ = nullptr;
     RecordTableModel *model_ = nullptr;
     QMenu *printMenu_ = nullptr;
+    QPushButton *printButton_ = nullptr;
+    QPushButton *approveButton_ = nullptr;
     QPushButton *closeButton_ = nullptr;
     QString pickedField_;   // the handler and the party pickers answer with the same mark
-    std::optional<Decimal> lookedUpCost_;   // the stock unit cost of the goods the code names
+    std::optional<GoodsRecord> lookedUp_;   // the goods the code names
     bool closing_ = false;
 };

@@ -8,7 +8,7 @@
 #include "app/widgets/record_table_model.h"
 #include "documents/document_print.h"
 #include "documents/document_service.h"
-#include "documents/line_buffer.h"
+#include "documents/open_document_lines.h"
 #include "master/company_info.h"
 #include "print/ui/print_preview.h"
 #include "app/data/schema.h"

@@ -9,8 +9,6 @@ class QWidget;
 
 namespace LineDialogs {
 
-inline const QString ZeroQuantity = QStringLiteral("数量不可为零！");
-inline const QString ZeroRate = QStringLiteral("折扣率不可为零！");
 inline const QString RateNotNumber = QStringLiteral("折扣率必须是数字！");
 inline const QString NoRate = QStringLiteral("1.00");
 
@@ -19,12 +17,10 @@ QLineEdit *modeLabel(QWidget *dialog);
 
 } // namespace LineDialogs
 
-// What the line dialog lets the operator change: trade lines carry a discount rate and a price
-// of their own, stock lines move at the price they were entered with.
+// The line dialog a window opens: its name and the legend beside the quantity. What the
+// operator may change in it is the kind's: a rate where lines carry one, a price of their own
+// where the kind trades, a quantity below zero where it is signed.
 struct LineDialogShape {
     QString name = QStringLiteral("TFxgmx1");
-    bool discount = true;
-    bool priceEditable = true;
-    bool signedQuantity = true;
     QString legend = QStringLiteral("数量＜0：退货");
 };

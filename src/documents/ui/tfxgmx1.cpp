@@ -4,9 +4,9 @@
 #include "app/widgets/form_dialog.h"
 #include "app/widgets/key_flow.h"
 #include "app/widgets/number_field.h"
-#include "documents/line_buffer.h"
+#include "documents/open_document_lines.h"
 #include "documents/ui/line_dialogs.h"
-#include "master/goods_picking.h"
+#include "documents/line_builder.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -17,7 +17,7 @@ namespace {
 Decimal valueOf(const QLineEdit *e) { return NumberField::value(e).value_or(Decimal()); }
 } // namespace
 
-TFxgmx1::TFxgmx1(const LineDialogShape &shape, QWidget *parent) : QDialog(parent)
+TFxgmx1::TFxgmx1(const DocumentKind &kind, const LineDialogShape &shape, QWidget *parent) : QDialog(parent), kind_(kind)
 {
     setObjectName(shape.name);
     st1_ = LineDialogs::modeLabel(this);
@@ -43,15 +43,15 @@ TFxgmx1::TFxgmx1(const LineDialogShape &shape, QWidget *parent) : QDialog(parent
     }
     if (!shape.legend.isEmpty()) form->addWidget(new QLabel(shape.legend, this), 5, 2);
     // Stock lines have no rate (it stays 1) and keep the price they were entered with.
-    if (!shape.discount) {
+    const bool priceEditable = kind.hasMoney();
+    if (!kind.linesHaveDiscount) {
         fields_["zk"]->hide();
         form->itemAtPosition(4, 0)->widget()->hide();
     }
-    fields_["jg"]->setReadOnly(!shape.priceEditable);
+    fields_["jg"]->setReadOnly(!priceEditable);
     NumberField::attach(fields_["jg"], NumberField::Unsigned);
     NumberField::attach(fields_["zk"], NumberField::Unsigned, NumberField::MayBeEmpty);
-    NumberField::attach(fields_["sl"], shape.signedQuantity ? NumberField::Signed : NumberField::Unsigned);
-    discount_ = shape.discount;
+    NumberField::attach(fields_["sl"], kind.signedQuantity ? NumberField::Signed : NumberField::Unsigned);
     // An emptied rate means no discount.
     connect(fields_["zk"], &QLineEdit::textChanged, this, [this](const QString &t) {
         if (t.trimmed().isEmpty()) fields_["zk"]->setText(LineDialogs::NoRate);
@@ -62,7 +62,7 @@ TFxgmx1::TFxgmx1(const LineDialogShape &shape, QWidget *parent) : QDialog(parent
     const FormDialogButtons b = layOutFormDialog(this, form, QStringLiteral("保存"), QStringLiteral("BitBtn1"), QStringLiteral("BitBtn2"));
     connect(b.main, &QPushButton::clicked, this, &TFxgmx1::saveClick);
     auto toPrice = [this] {
-        fields_[discount_ ? "jg" : "sl"]->setFocus(Qt::TabFocusReason);
+        fields_[kind_.linesHaveDiscount ? "jg" : "sl"]->setFocus(Qt::TabFocusReason);
         return true;
     };
     auto save = [this] {
@@ -70,7 +70,7 @@ TFxgmx1::TFxgmx1(const LineDialogShape &shape, QWidget *parent) : QDialog(parent
         return true;
     };
     for (const char *f : {"txm", "ppgg", "dw"}) KeyFlow::onEnter(fields_[QString::fromLatin1(f)], toPrice);
-    if (!shape.priceEditable) KeyFlow::onEnter(fields_["jg"], [this] {
+    if (!priceEditable) KeyFlow::onEnter(fields_["jg"], [this] {
         fields_["sl"]->setFocus(Qt::TabFocusReason);
         return true;
     });
@@ -80,7 +80,7 @@ TFxgmx1::TFxgmx1(const LineDialogShape &shape, QWidget *parent) : QDialog(parent
 
 QString TFxgmx1::mode() const { return st1_->text(); }
 
-void TFxgmx1::edit(const QString &mode, LineBuffer &lines, int row, GoodsLineCaller &caller)
+void TFxgmx1::edit(const QString &mode, OpenDocumentLines &lines, int row, GoodsLineCaller &caller)
 {
     st1_->setText(mode);
     lines_ = &lines;
@@ -88,7 +88,7 @@ void TFxgmx1::edit(const QString &mode, LineBuffer &lines, int row, GoodsLineCal
     row_ = row;
     const DocumentLine &l = lines.lines().at(row);
     const QHash<QString, QString> values = {{"txm", l.txm}, {"ppgg", l.ppgg}, {"dw", l.dw}, {"sl", l.sl.toFixed2()},
-                                            {"jg", l.jg.toFixed2()}, {"zk", discount_ ? l.zk.toFixed2() : LineDialogs::NoRate},
+                                            {"jg", l.jg.toFixed2()}, {"zk", kind_.linesHaveDiscount ? l.zk.toFixed2() : LineDialogs::NoRate},
                                             {"je", l.je.toFixed2()}};
     // The purchase window fills the quantity before the price, the sales windows after; the
     // stored amount is set last and stands until a value changes.
@@ -113,27 +113,16 @@ void TFxgmx1::recomputeAmount()
 void TFxgmx1::saveClick()
 {
     for (const char *f : {"jg", "zk", "sl", "je"}) NumberField::normalize(fields_[QString::fromLatin1(f)]);
-    if (valueOf(fields_["sl"]).isZero()) {
-        prompt().info(LineDialogs::ZeroQuantity);
-        fields_["sl"]->setFocus();
-        return;
-    }
-    if (valueOf(fields_["zk"]).isZero()) {
-        prompt().info(LineDialogs::ZeroRate);
-        fields_["zk"]->setFocus();
+    const DocumentLine before = lines_ ? lines_->lines().at(row_) : DocumentLine();
+    const LineBuilder::Built built = LineBuilder::changed(lines_ ? lines_->kind() : kind_, before, valueOf(fields_["sl"]),
+                                                          valueOf(fields_["jg"]), valueOf(fields_["zk"]), valueOf(fields_["je"]));
+    if (!built) {
+        built.refusal->show();
+        fields_[built.refusal->field]->setFocus();
         return;
     }
     if (!lines_) return;
-    DocumentLine l = lines_->lines().at(row_);
-    l.sl = valueOf(fields_["sl"]);
-    l.jg = valueOf(fields_["jg"]);
-    l.zk = valueOf(fields_["zk"]);
-    l.je = valueOf(fields_["je"]);
-    if (lines_->kind().salesLines) {
-        l.cbje = (l.cbjg * l.sl).round2();
-        l.maoli = l.je - l.cbje;
-    }
-    lines_->update(row_, l);
+    lines_->update(row_, *built.line);
     caller_->recomputeTotals();
     accept();
 }

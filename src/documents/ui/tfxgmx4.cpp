@@ -3,9 +3,9 @@
 #include "app/prompter.h"
 #include "app/widgets/form_dialog.h"
 #include "app/widgets/number_field.h"
-#include "documents/line_buffer.h"
+#include "documents/open_document_lines.h"
 #include "documents/ui/line_dialogs.h"
-#include "master/goods_picking.h"
+#include "documents/line_builder.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -28,7 +28,7 @@ TFxgmx4::TFxgmx4(QWidget *parent) : QDialog(parent)
 
 QString TFxgmx4::mode() const { return st1_->text(); }
 
-void TFxgmx4::edit(const QString &mode, LineBuffer &lines, GoodsLineCaller &caller)
+void TFxgmx4::edit(const QString &mode, OpenDocumentLines &lines, GoodsLineCaller &caller)
 {
     st1_->setText(mode);
     lines_ = &lines;
@@ -49,7 +49,7 @@ void TFxgmx4::saveClick()
     NumberField::normalize(zk_);
     const Decimal rate = Decimal::parseOr0(zk_->text().trimmed());
     if (rate.isZero()) {
-        prompt().info(LineDialogs::ZeroRate);
+        prompt().info(LineBuilder::ZeroRate);
         zk_->setFocus();
         return;
     }

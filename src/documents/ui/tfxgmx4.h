@@ -4,7 +4,7 @@
 #include <QDialog>
 
 class GoodsLineCaller;
-class LineBuffer;
+class OpenDocumentLines;
 class QLineEdit;
 
 class TFxgmx4 : public QDialog {
@@ -12,7 +12,7 @@ class TFxgmx4 : public QDialog {
 public:
     explicit TFxgmx4(QWidget *parent = nullptr);
 
-    void edit(const QString &mode, LineBuffer &lines, GoodsLineCaller &caller);
+    void edit(const QString &mode, OpenDocumentLines &lines, GoodsLineCaller &caller);
     QString mode() const;
 
     void saveClick();
@@ -20,6 +20,6 @@ public:
 private:
     QLineEdit *zk_ = nullptr;
     QLineEdit *st1_ = nullptr;
-    LineBuffer *lines_ = nullptr;
+    OpenDocumentLines *lines_ = nullptr;
     GoodsLineCaller *caller_ = nullptr;
 };

@@ -37,10 +37,10 @@ TFsp2::~TFsp2()
 
 TFsp2 *TFsp2::instance() { return openPicker; }
 
-TFsp2 *TFsp2::openFor(const QString &mark, GoodsLineCaller &caller)
+TFsp2 *TFsp2::openFor(const DocumentKind &kind, GoodsLineCaller &caller)
 {
     if (caller.currentWarehouse().trimmed().isEmpty()) {
-        prompt().info(GoodsPicking::warehouseMissingMessage(mark));
+        prompt().info(kind.warehouseMissingMessage());
         return nullptr;
     }
     TFsp2 *picker = openPicker;
@@ -53,7 +53,7 @@ TFsp2 *TFsp2::openFor(const QString &mark, GoodsLineCaller &caller)
         picker->raise();
         picker->activateWindow();
     }
-    picker->retarget(mark, caller);
+    picker->retarget(kind, caller);
     return picker;
 }
 
@@ -62,13 +62,13 @@ void TFsp2::closeFor(const GoodsLineCaller &caller)
     if (openPicker && openPicker->caller_ == &caller) KeyFlow::closeWindow(openPicker);
 }
 
-void TFsp2::retarget(const QString &mark, GoodsLineCaller &caller)
+void TFsp2::retarget(const DocumentKind &kind, GoodsLineCaller &caller)
 {
+    kind_ = &kind;
     caller_ = &caller;
     callerObject_ = dynamic_cast<QObject *>(&caller);
     callerIsObject_ = callerObject_ != nullptr;
-    panel_->setMark(mark);
-    panel_->showPriceColumn(GoodsPicking::priceColumn(mark));
+    panel_->showPriceColumn(kind.priceColumn);
     panel_->setWarehouse(caller.currentWarehouse());
     panel_->clearSearch(false);
     panel_->showWarehouse();
@@ -78,11 +78,9 @@ void TFsp2::retarget(const QString &mark, GoodsLineCaller &caller)
 void TFsp2::chooseClick()
 {
     if (!ListWindow::requireRows(panel_->model(), QStringLiteral("商品"), ListWindow::Choose)) return;
-    if (!caller_ || (callerIsObject_ && !callerObject_)) return;
+    if (!kind_ || !caller_ || (callerIsObject_ && !callerObject_)) return;
     GoodsRecord goods;
     panel_->current(&goods);
-    const auto line = GoodsPicking::lineFor(panel_->mark(), goods);
-    if (!line) return;
-    caller_->appendGoodsLine(*line);
+    caller_->appendGoodsLine(LineBuilder::picked(*kind_, goods));
     caller_->recomputeTotals();
 }

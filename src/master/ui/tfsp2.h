@@ -2,7 +2,7 @@
 // window opened it last; each choice appends a line to that window's document.
 #pragma once
 
-#include "master/goods_picking.h"
+#include "documents/line_builder.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -15,22 +15,22 @@ public:
     explicit TFsp2(QWidget *parent = nullptr);
     ~TFsp2() override;
 
-    // What a document window's "选择商品" does: refuses with "仓库不可为空！" (for the transfer
-    // "调出仓库不可为空！") while the caller has no warehouse; otherwise brings the picker forward
-    // or makes it, and points it at the caller: its mark ("tjcg", "tjxs", "tjpf", "tjrk",
-    // "tjdb"), that mark's price column, the caller's warehouse and that warehouse's goods.
-    // Returns the picker, nullptr after a refusal.
-    static TFsp2 *openFor(const QString &mark, GoodsLineCaller &caller);
+    // What a document window's "选择商品" does: refuses with the kind's message for a missing
+    // warehouse while the caller has none; otherwise brings the picker forward or makes it, and
+    // points it at the caller: its kind (whose price column is shown and whose lines are built),
+    // the caller's warehouse and that warehouse's goods. Returns the picker, nullptr after a refusal.
+    static TFsp2 *openFor(const DocumentKind &kind, GoodsLineCaller &caller);
     // Closes the picker when it serves `caller`; a document window calls this as it closes.
     static void closeFor(const GoodsLineCaller &caller);
     static TFsp2 *instance();
 
-    void retarget(const QString &mark, GoodsLineCaller &caller);
+    void retarget(const DocumentKind &kind, GoodsLineCaller &caller);
     GoodsPickerPanel *panel() const { return panel_; }
     void chooseClick();
 
 private:
     GoodsPickerPanel *panel_ = nullptr;
+    const DocumentKind *kind_ = nullptr;
     GoodsLineCaller *caller_ = nullptr;
     QPointer<QObject> callerObject_;   // set when the caller is a QObject: a closed caller is never called
     bool callerIsObject_ = false;

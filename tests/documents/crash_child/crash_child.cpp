@@ -33,7 +33,7 @@ int enter(const QStringList &args)
     if (!dm.open()) return 3;
     const DocumentKind *kind = documentKindOfNumber(args[3] + QStringLiteral("20240305001"));
     if (!kind) return 2;
-    LineBuffer lines(dm.db(), *kind);
+    OpenDocumentLines lines(dm.db(), *kind);
     if (args[4] != u"-") {
         lines.takeUp(args[4]);
         lines.remove(0);
@@ -48,7 +48,7 @@ int enter(const QStringList &args)
         l.dw = QStringLiteral("根");
         l.sl = *Decimal::parse(p[1]);
         l.jg = *Decimal::parse(p[2]);
-        l.recompute(kind->salesLines);
+        l.recompute(kind->linesCarryCost());
         lines.add(l);
     }
     std::printf("ready %s\n", qPrintable(lines.number()));
@@ -63,7 +63,7 @@ int settle(const QStringList &args)
     if (!dm.open()) return 3;
     const DocumentKind *kind = documentKindOfNumber(args[3] + QStringLiteral("20240305001"));
     if (!kind) return 2;
-    LineBuffer lines(dm.db(), *kind);
+    OpenDocumentLines lines(dm.db(), *kind);
     lines.startNew(DocumentNumbering::next(dm.db(), *kind, QDate::currentDate()).dh);
     lines.recover(InterruptedEntry::find(dm.db(), *kind), true);
     std::printf("taken %d\n", int(lines.lines().size()));
@@ -84,7 +84,7 @@ int main(int argc, char **argv)
     if (!dm.open()) return 3;
     const DocumentKind &kind = documentKind(DocType::Purchase);
     DocumentService service(dm.db(), kind);
-    LineBuffer lines(dm.db(), kind);
+    OpenDocumentLines lines(dm.db(), kind);
     lines.takeUp(QString::fromLatin1(argv[2]));
     DocumentHeader h = *service.header(lines.number());
     service.save(h, lines, true, QDate::currentDate());

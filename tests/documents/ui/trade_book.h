@@ -16,7 +16,7 @@ inline QString saveDocument(Database &db, DocType type, QList<DocumentLine> line
                             const char *paid = nullptr)
 {
     const DocumentKind &kind = documentKind(type);
-    LineBuffer buffer(db, kind);
+    OpenDocumentLines buffer(db, kind);
     buffer.startNew(DocumentNumbering::next(db, kind, Today).dh);
     for (DocumentLine &l : lines) buffer.add(l);
     return DocumentService(db, kind).save(headerFor(kind, buffer, "一号库", paid), buffer, approve, Today);

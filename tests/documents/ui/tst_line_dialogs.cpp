@@ -9,10 +9,10 @@ namespace {
 
 // A sales window's side of the dialogs: its lines and the totals they recompute.
 struct SalesLines : GoodsLineCaller {
-    LineBuffer buffer{book(), documentKind(DocType::Retail)};
+    OpenDocumentLines buffer{book(), documentKind(DocType::Retail)};
     int recomputed = 0;
     QString currentWarehouse() const override { return "一号库"; }
-    void appendGoodsLine(const GoodsLine &) override {}
+    void appendGoodsLine(const DocumentLine &) override {}
     void recomputeTotals() override { ++recomputed; }
 };
 

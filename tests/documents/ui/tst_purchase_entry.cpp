@@ -334,7 +334,7 @@ private slots:
         {
             Database there(b.book.location());
             QVERIFY(there.open());
-            LineBuffer theirs(there, w.kind());
+            OpenDocumentLines theirs(there, w.kind());
             theirs.takeUp(dh);
             theirs.remove(0);
             DocumentHeader h = *theirs.takenHeader();
@@ -494,7 +494,12 @@ private slots:
         QCOMPARE(main.findChildren<TFtjcgd1 *>().size(), 1);
         QPointer<TFtjcgd1> w = main.findChild<TFtjcgd1 *>();
         fillHeader(*w);
-        w->appendGoodsLine({"DXGG", "镀锌钢管", "根", 1, 5, 5, Decimal(1), {}, {}, {}});
+        GoodsRecord g;
+        g.txm = "DXGG";
+        g.ppgg = "镀锌钢管";
+        g.dw = "根";
+        g.jj = 5;
+        w->appendGoodsLine(LineBuilder::picked(w->kind(), g));
         QCOMPARE(rowsOf(b.book.db(), "SELECT COUNT(*) FROM cgglc"), QStringList{"1"});
         qobject_cast<QMdiSubWindow *>(w->parentWidget())->close();
         QTRY_VERIFY(!w);
@@ -545,7 +550,7 @@ private slots:
         Database &db = b.book.db();
         const QString dh = "CG" + today() + "001";
         {
-            LineBuffer ended(db, documentKind(DocType::Purchase));
+            OpenDocumentLines ended(db, documentKind(DocType::Purchase));
             ended.startNew(dh);
             DocumentLine l;
             l.txm = "DXGG";

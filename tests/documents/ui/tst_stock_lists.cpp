@@ -42,7 +42,7 @@ struct StockBook {
     {
         Database &db = book.db();
         const DocumentKind &k = documentKind(type);
-        LineBuffer lines(db, k);
+        OpenDocumentLines lines(db, k);
         lines.startNew(DocumentNumbering::next(db, k, Today).dh);
         lines.add(line("T1", sl, "5"));
         DocumentHeader h = headerFor(k, lines, "一号库");

@@ -44,14 +44,14 @@ qint64 addGoods(const QString &ck, const QString &ppgg, const QString &txm, cons
 // A document window as the line picker sees it: a warehouse, a line set, two totals.
 struct TestDocument : GoodsLineCaller {
     QString ck;
-    QList<GoodsLine> lines;
+    QList<DocumentLine> lines;
     Decimal hjsl, hjje;
     QString currentWarehouse() const override { return ck; }
-    void appendGoodsLine(const GoodsLine &l) override { lines << l; }
+    void appendGoodsLine(const DocumentLine &l) override { lines << l; }
     void recomputeTotals() override
     {
         hjsl = hjje = Decimal();
-        for (const GoodsLine &l : lines) {
+        for (const DocumentLine &l : lines) {
             hjsl += l.sl;
             hjje += l.je;
         }
@@ -188,7 +188,7 @@ private slots:
         addGoods("一号库", "水泥_425", "SN");
         TestDocument purchase;
         purchase.ck = "一号库";
-        TFsp2 *picker = TFsp2::openFor("tjcg", purchase);
+        TFsp2 *picker = TFsp2::openFor(documentKind(DocType::Purchase), purchase);
         QVERIFY(picker);
         auto *edit1 = picker->findChild<QLineEdit *>("Edit1");
         QCOMPARE(picker->findChild<QLineEdit *>("Edit2")->text(), QString("一号库"));
@@ -222,7 +222,7 @@ private slots:
         purchase.ck = "一号库";
         sale.ck = "二号库";
 
-        TFsp2 *picker = TFsp2::openFor("tjcg", purchase);
+        TFsp2 *picker = TFsp2::openFor(documentKind(DocType::Purchase), purchase);
         QTableView *grid = picker->panel()->grid();
         auto visible = [grid, picker](const char *f) { return !grid->isColumnHidden(picker->panel()->model()->columnOf(QString::fromLatin1(f))); };
         QVERIFY(visible("jj") && !visible("xjls") && !visible("xjpf") && !visible("kcjg"));
@@ -232,18 +232,18 @@ private slots:
         QCOMPARE(purchase.hjsl.toPlain(), QString("2"));
         QCOMPARE(purchase.hjje.toPlain(), QString("20"));
 
-        QCOMPARE(TFsp2::openFor("tjxs", sale), picker);   // the one picker, re-targeted
+        QCOMPARE(TFsp2::openFor(documentKind(DocType::Retail), sale), picker);   // the one picker, re-targeted
         QVERIFY(visible("xjls") && !visible("jj"));
         QCOMPARE(shownNames(picker->panel()->model()), QStringList{"螺纹钢"});
         picker->chooseClick();
         QCOMPARE(purchase.lines.size(), 2);
         QCOMPARE(sale.lines.size(), 1);
         QCOMPARE(sale.lines[0].jg.toPlain(), QString("30"));
-        QCOMPARE(sale.lines[0].maoli->toPlain(), QString("12"));
+        QCOMPARE(sale.lines[0].maoli.toPlain(), QString("12"));
         QCOMPARE(sale.hjje.toPlain(), QString("30"));
 
         TestDocument transfer;
-        QCOMPARE(TFsp2::openFor("tjdb", transfer), nullptr);
+        QCOMPARE(TFsp2::openFor(documentKind(DocType::Transfer), transfer), nullptr);
         QCOMPARE(p.last(), QString("调出仓库不可为空！"));
         TFsp2::closeFor(purchase);   // not its caller any more: stays
         QVERIFY(TFsp2::instance());

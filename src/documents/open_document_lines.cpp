@@ -1,4 +1,4 @@
-#include "documents/line_buffer.h"
+#include "documents/open_document_lines.h"
 
 #include "documents/document_service.h"
 
@@ -41,7 +41,7 @@ DocumentLine readLine(const QSqlQuery &q, bool sales, bool discount)
 QList<DocumentLine> readLines(QSqlQuery &q, const DocumentKind &kind)
 {
     QList<DocumentLine> out;
-    while (q.next()) out << readLine(q, kind.salesLines, kind.linesHaveDiscount);
+    while (q.next()) out << readLine(q, kind.linesCarryCost(), kind.linesHaveDiscount);
     return out;
 }
 
@@ -61,11 +61,11 @@ std::optional<DocumentHeader> loadDocumentHeader(Database &db, const DocumentKin
     return DocumentService::readHeader(kind, q);
 }
 
-LineBuffer::LineBuffer(Database &db, const DocumentKind &kind) : db_(db), kind_(kind), session_(db, kind) {}
+OpenDocumentLines::OpenDocumentLines(Database &db, const DocumentKind &kind) : db_(db), kind_(kind), session_(db, kind) {}
 
-LineBuffer::~LineBuffer() { session_.end(hasPendingChanges()); }
+OpenDocumentLines::~OpenDocumentLines() { session_.end(hasPendingChanges()); }
 
-void LineBuffer::startNew(const QString &dh)
+void OpenDocumentLines::startNew(const QString &dh)
 {
     session_.restart();
     dh_ = dh;
@@ -76,7 +76,7 @@ void LineBuffer::startNew(const QString &dh)
     deleted_.clear();
 }
 
-void LineBuffer::takeUp(const QString &dh)
+void OpenDocumentLines::takeUp(const QString &dh)
 {
     taken_ = loadDocumentHeader(db_, kind_, dh);
     lines_ = loadDocumentLines(db_, kind_, dh);
@@ -87,7 +87,7 @@ void LineBuffer::takeUp(const QString &dh)
     deleted_.clear();
 }
 
-void LineBuffer::reload()
+void OpenDocumentLines::reload()
 {
     taken_ = loadDocumentHeader(db_, kind_, dh_);
     QList<DocumentLine> shown;
@@ -102,20 +102,20 @@ void LineBuffer::reload()
     deleted_ = stillMarked;
 }
 
-void LineBuffer::renumber(const QString &dh) { dh_ = dh; }
+void OpenDocumentLines::renumber(const QString &dh) { dh_ = dh; }
 
-QList<std::pair<QString, QVariant>> LineBuffer::columnValues(const DocumentLine &l) const
+QList<std::pair<QString, QVariant>> OpenDocumentLines::columnValues(const DocumentLine &l) const
 {
     QList<std::pair<QString, QVariant>> v = {{"txm", l.txm}, {"ppgg", l.ppgg}, {"dw", l.dw},
                                              {"sl", l.sl.raw()}, {"jg", l.jg.raw()}, {"je", l.je.raw()}};
     if (kind_.linesHaveDiscount) v.append({"zk", l.zk.raw()});
-    if (kind_.salesLines) v << std::pair<QString, QVariant>{"cbjg", l.cbjg.raw()}
+    if (kind_.linesCarryCost()) v << std::pair<QString, QVariant>{"cbjg", l.cbjg.raw()}
                             << std::pair<QString, QVariant>{"cbje", l.cbje.raw()}
                             << std::pair<QString, QVariant>{"maoli", l.maoli.raw()};
     return v;
 }
 
-int LineBuffer::add(DocumentLine line)
+int OpenDocumentLines::add(DocumentLine line)
 {
     const qint64 hh = session_.confirm();
     line.bj = DocFlag::Added;
@@ -129,7 +129,7 @@ int LineBuffer::add(DocumentLine line)
     return lines_.size() - 1;
 }
 
-void LineBuffer::remove(int index)
+void OpenDocumentLines::remove(int index)
 {
     const DocumentLine &l = lines_.at(index);
     const qint64 hh = session_.confirm();
@@ -148,7 +148,7 @@ void LineBuffer::remove(int index)
     lines_.removeAt(index);
 }
 
-void LineBuffer::update(int index, const DocumentLine &line)
+void OpenDocumentLines::update(int index, const DocumentLine &line)
 {
     DocumentLine l = line;
     l.id = lines_.at(index).id;
@@ -160,21 +160,21 @@ void LineBuffer::update(int index, const DocumentLine &line)
     lines_[index] = l;
 }
 
-void LineBuffer::discountAll(Decimal rate)
+void OpenDocumentLines::discountAll(Decimal rate)
 {
     if (!added_.isEmpty()) session_.confirm();
     Transaction tx(db_);
     QList<DocumentLine> changed = lines_;
     for (DocumentLine &l : changed) {
         l.zk = rate;
-        l.recompute(kind_.salesLines);
+        l.recompute(kind_.linesCarryCost());
         db_.update(kind_.lineTable, l.id, columnValues(l));
     }
     tx.commit();
     lines_ = changed;
 }
 
-void LineBuffer::commitInto(const QString &dh)
+void OpenDocumentLines::commitInto(const QString &dh)
 {
     if (!hasPendingChanges()) return;
     const qint64 hh = session_.confirm();
@@ -190,14 +190,14 @@ void LineBuffer::commitInto(const QString &dh)
     if (!deleted_.isEmpty()) all(QStringLiteral("DELETE FROM %1 WHERE id IN (%2) AND hh = ? AND bj = 'ds'"), deleted_, {});
 }
 
-void LineBuffer::committed()
+void OpenDocumentLines::committed()
 {
     added_.clear();
     deleted_.clear();
     for (DocumentLine &l : lines_) l.bj = DocFlag::Committed;
 }
 
-void LineBuffer::discard()
+void OpenDocumentLines::discard()
 {
     if (!hasPendingChanges()) return;
     // A session another counter has settled left nothing here to discard.
@@ -216,7 +216,7 @@ void LineBuffer::discard()
     deleted_.clear();
 }
 
-void LineBuffer::recover(const InterruptedLines &found, bool take)
+void OpenDocumentLines::recover(const InterruptedLines &found, bool take)
 {
     const qint64 into = take && found.added > 0 ? session_.confirm() : 0;
     const QList<qint64> moved = InterruptedEntry::settle(db_, kind_, found, dh_, into);

@@ -1,5 +1,6 @@
-// The lines of the one document an entry window edits. Every change goes to the line table at
-// once (so a held document and its pending changes live in the book), and the buffer remembers
+// The lines of the one document an entry window has open (named for what it holds, not a
+// buffer: nothing waits here). Every change goes to the line table at once (so a held document
+// and its pending changes live in the book), and the object remembers
 // which rows it added and which it marked deleted: saving commits exactly those rows and closing
 // discards exactly those, never another window's or another counter's pending lines. Its pending
 // rows carry the window's entry session, so what a killed program left behind is known as such.
@@ -14,11 +15,11 @@
 
 #include <optional>
 
-class LineBuffer {
+class OpenDocumentLines {
 public:
-    LineBuffer(Database &db, const DocumentKind &kind);
+    OpenDocumentLines(Database &db, const DocumentKind &kind);
     // Pending changes not discarded stay for the next opening of the kind's window to offer.
-    ~LineBuffer();
+    ~OpenDocumentLines();
 
     const DocumentKind &kind() const { return kind_; }
     const QString &number() const { return dh_; }
@@ -43,16 +44,16 @@ public:
     int add(DocumentLine line);
     // A committed line of a held document is marked "ds" until the save; a line added since the
     // document was opened is simply removed. A committed line another counter has deleted or is
-    // deleting throws DocumentChanged. The buffer changes only once the book has.
+    // deleting throws DocumentChanged. These change only once the book has.
     void remove(int index);
     // Quantity, price, rate and the amounts that follow them, written in place (the change is
-    // kept even if the document is then abandoned). The buffer changes only once the book has.
+    // kept even if the document is then abandoned). These change only once the book has.
     void update(int index, const DocumentLine &line);
     // One discount rate for every line.
     void discountAll(Decimal rate);
 
     // Inside the save's transaction: the added lines become committed ("dz" → "yz") and the
-    // lines marked deleted go. The buffer forgets them once the transaction has committed.
+    // lines marked deleted go. They are forgotten once the transaction has committed.
     void commitInto(const QString &dh);
     void committed();
     // Closing the window or starting another document: added lines deleted, marked lines back.
@@ -72,7 +73,7 @@ private:
     bool held_ = false;
     std::optional<DocumentHeader> taken_;
     QList<DocumentLine> lines_;
-    QList<qint64> added_;      // rows inserted by this buffer, still "dz"
+    QList<qint64> added_;      // rows inserted here, still "dz"
     QList<qint64> deleted_;    // committed rows marked "ds"
     EntrySession session_;
 };
