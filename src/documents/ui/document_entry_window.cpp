@@ -3,6 +3,7 @@
 #include "app/data/dm1.h"
 #include "app/prompter.h"
 #include "app/session.h"
+#include "app/widgets/button_row.h"
 #include "app/widgets/key_flow.h"
 #include "app/widgets/number_field.h"
 #include "app/widgets/text_field.h"
@@ -61,8 +62,7 @@ QToolButton *pickButton(QWidget *parent, const QString &name, const QString &hin
 
 QPushButton *button(QWidget *parent, const QString &name, const QString &text, const QString &hint)
 {
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
+    QPushButton *b = ButtonRow::button(parent, text, name);
     b->setToolTip(hint);
     b->setFocusPolicy(Qt::NoFocus);
     return b;

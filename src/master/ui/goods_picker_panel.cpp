@@ -1,6 +1,7 @@
 #include "master/ui/goods_picker_panel.h"
 
 #include "app/data/dm1.h"
+#include "app/widgets/button_row.h"
 #include "app/widgets/key_flow.h"
 #include "app/widgets/list_window.h"
 #include "app/widgets/record_table_model.h"
@@ -38,22 +39,16 @@ GoodsPickerPanel::GoodsPickerPanel(bool assembly, QWidget *parent) : QWidget(par
     xzbj_->hide();
     connect(edit1_, &QLineEdit::textChanged, this, &GoodsPickerPanel::search);
 
-    choose_ = new QPushButton(QStringLiteral("选择"), this);
-    choose_->setObjectName(QStringLiteral("选择"));
-    auto *add = new QPushButton(QStringLiteral("新增"), this);
-    add->setObjectName(QStringLiteral("新增"));
-    close_ = new QPushButton(QStringLiteral("关闭"), this);
-    close_->setObjectName(QStringLiteral("关闭"));
-    for (QPushButton *b : {choose_, add, close_}) b->setAutoDefault(false);
-    connect(choose_, &QPushButton::clicked, this, &GoodsPickerPanel::chooseRequested);
-    connect(add, &QPushButton::clicked, this, &GoodsPickerPanel::addClick);
-
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(QStringLiteral("录入编码、品名、类别查询"), this));
     bottom->addWidget(edit1_, 2);
     bottom->addWidget(new QLabel(QStringLiteral("当前仓库"), this));
     bottom->addWidget(edit2_, 1);
-    for (QPushButton *b : {choose_, add, close_}) bottom->addWidget(b);
+    const auto buttons = ButtonRow::add(this, bottom, {{QStringLiteral("选择"), QStringLiteral("选择"), [this] { emit chooseRequested(); }},
+                                                       {QStringLiteral("新增"), QStringLiteral("新增"), [this] { addClick(); }},
+                                                       {QStringLiteral("关闭"), QStringLiteral("关闭")}});
+    choose_ = buttons.value(QStringLiteral("选择"));
+    close_ = buttons.value(QStringLiteral("关闭"));
     auto *split = new QSplitter(this);
     split->addWidget(tree_);
     split->addWidget(grid_);
