@@ -5,13 +5,48 @@
 #include <cstring>
 #include <stdexcept>
 
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 namespace {
+
+// The few socket calls that differ between the systems; a socket is held as an int on both.
+#ifdef _WIN32
+constexpr int NoSignal = 0;
+int closeSocket(int fd) { return ::closesocket(SOCKET(fd)); }
+int pollSockets(pollfd *p, unsigned n, int ms) { return ::WSAPoll(p, ULONG(n), ms); }
+void socketsUp()
+{
+    static const bool up = [] {
+        WSADATA d;
+        return ::WSAStartup(MAKEWORD(2, 2), &d) == 0;
+    }();
+    if (!up) throw std::runtime_error("no sockets");
+}
+#else
+constexpr int NoSignal = MSG_NOSIGNAL;
+int closeSocket(int fd) { return ::close(fd); }
+int pollSockets(pollfd *p, unsigned n, int ms) { return ::poll(p, nfds_t(n), ms); }
+void socketsUp() {}
+#endif
+
+int newSocket() { return int(::socket(AF_INET, SOCK_STREAM, 0)); }
+
+pollfd watch(int fd)
+{
+    pollfd p{};
+    p.fd = decltype(p.fd)(fd);
+    p.events = POLLIN;
+    return p;
+}
 
 quint32 be32(const char *p)
 {
@@ -23,7 +58,7 @@ quint32 be32(const char *p)
 bool sendAll(int fd, const char *data, qsizetype n)
 {
     while (n > 0) {
-        const ssize_t w = ::send(fd, data, size_t(n), MSG_NOSIGNAL);
+        const auto w = ::send(fd, data, int(n), NoSignal);
         if (w <= 0) return false;
         data += w;
         n -= w;
@@ -33,13 +68,13 @@ bool sendAll(int fd, const char *data, qsizetype n)
 
 int connectTo(const QString &host, int port)
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int fd = newSocket();
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(quint16(port));
     ::inet_pton(AF_INET, host.toLatin1().constData(), &a.sin_addr);
     if (::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) {
-        ::close(fd);
+        closeSocket(fd);
         return -1;
     }
     return fd;
@@ -49,9 +84,10 @@ int connectTo(const QString &host, int port)
 
 CommitCutter::CommitCutter(const BookLocation &server) : server_(server)
 {
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    socketsUp();
+    listener_ = newSocket();
     const int one = 1;
-    ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char *>(&one), sizeof one);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -67,7 +103,7 @@ CommitCutter::~CommitCutter()
 {
     stop_ = true;
     acceptor_.join();
-    ::close(listener_);
+    closeSocket(listener_);
     std::lock_guard lock(mutex_);
     for (std::thread &t : relays_) t.join();
 }
@@ -83,9 +119,9 @@ BookLocation CommitCutter::location() const
 void CommitCutter::acceptLoop()
 {
     while (!stop_) {
-        pollfd p{listener_, POLLIN, 0};
-        if (::poll(&p, 1, 100) <= 0) continue;
-        const int client = ::accept(listener_, nullptr, nullptr);
+        pollfd p = watch(listener_);
+        if (pollSockets(&p, 1, 100) <= 0) continue;
+        const int client = int(::accept(listener_, nullptr, nullptr));
         if (client < 0) continue;
         std::lock_guard lock(mutex_);
         relays_.emplace_back([this, client] { relay(client); });
@@ -99,7 +135,7 @@ void CommitCutter::relay(int client)
 {
     const int server = connectTo(server_.host, server_.port);
     if (server < 0) {
-        ::close(client);
+        closeSocket(client);
         return;
     }
     QByteArray pending;
@@ -107,12 +143,12 @@ void CommitCutter::relay(int client)
     bool awaitingReply = false;   // a COMMIT passed; the server's answer is to be dropped
     char buf[65536];
     for (;;) {
-        pollfd p[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
-        const int r = ::poll(p, 2, 100);
+        pollfd p[2] = {watch(client), watch(server)};
+        const int r = pollSockets(p, 2, 100);
         if (stop_) break;
         if (r <= 0) continue;
         if (p[1].revents & (POLLIN | POLLHUP | POLLERR)) {
-            const ssize_t n = ::recv(server, buf, sizeof buf, 0);
+            const auto n = ::recv(server, buf, sizeof buf, 0);
             if (n <= 0) break;
             if (awaitingReply) {
                 ++cuts_;
@@ -121,7 +157,7 @@ void CommitCutter::relay(int client)
             if (!sendAll(client, buf, n)) break;
         }
         if (p[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-            const ssize_t n = ::recv(client, buf, sizeof buf, 0);
+            const auto n = ::recv(client, buf, sizeof buf, 0);
             if (n <= 0) break;
             pending.append(buf, n);
             bool cut = false;
@@ -158,6 +194,6 @@ void CommitCutter::relay(int client)
             if (cut) break;
         }
     }
-    ::close(client);
-    ::close(server);
+    closeSocket(client);
+    closeSocket(server);
 }
