@@ -8,6 +8,9 @@ add_custom_command(OUTPUT ${marvoda_ico}
   COMMAND marvoda-render-icon --ico ${marvoda_ico} 16 24 32 48 64 256
   DEPENDS marvoda-render-icon
   COMMENT "Drawing the program's Windows icon")
+# The program is defined in src/: a target here makes the icon before its resource is compiled.
+add_custom_target(marvoda_icon DEPENDS ${marvoda_ico})
+add_dependencies(marvoda marvoda_icon)
 configure_file(${PROJECT_SOURCE_DIR}/tools/windows/marvoda.rc.in ${PROJECT_BINARY_DIR}/marvoda.rc @ONLY)
 set_source_files_properties(${PROJECT_BINARY_DIR}/marvoda.rc PROPERTIES OBJECT_DEPENDS ${marvoda_ico})
 target_sources(marvoda PRIVATE ${PROJECT_BINARY_DIR}/marvoda.rc)

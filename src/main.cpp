@@ -8,5 +8,5 @@ int main(int argc, char **argv)
 {
     startup::setTakeOver({takeover::commandLine, takeover::offerAtStart, takeover::runWithDialog});
     startup::setBookLoader(&BookMaintenance::loadIntoShared);
-    return startup::main(argc, argv, [](TFmain1 &main) { registerProgramCommands(main); });
+    return startup::programMain(argc, argv, [](TFmain1 &main) { registerProgramCommands(main); });
 }

@@ -236,7 +236,7 @@ int run(const QStringList &args, const Wiring &wire)
     return QApplication::exec();
 }
 
-int main(int argc, char **argv, const Wiring &wire)
+int programMain(int argc, char **argv, const Wiring &wire)
 {
     if (const std::optional<int> rc = child_process::runIfChild(argc, argv)) return *rc;
     console::attachToStartingConsole();

@@ -65,7 +65,8 @@ void setTakeOver(TakeOver t);
 int run(const QStringList &args, const Wiring &wire);
 
 // The program's entry: makes the book without any window (--create-database, --take-over) or
-// runs the windows with message boxes.
-int main(int argc, char **argv, const Wiring &wire);
+// runs the windows with message boxes. Not called `main`: Qt's Windows entry point renames every
+// `main` the program's own files declare.
+int programMain(int argc, char **argv, const Wiring &wire);
 
 } // namespace startup
