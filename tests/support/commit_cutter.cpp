@@ -1,52 +1,13 @@
 #include "commit_cutter.h"
 
+#include "loopback_sockets.h"
+
 #include <QByteArray>
 
 #include <cstring>
 #include <stdexcept>
 
-#ifdef _WIN32
-#include <winsock2.h>
-#include <ws2tcpip.h>
-#else
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-#endif
-
 namespace {
-
-// The few socket calls that differ between the systems; a socket is held as an int on both.
-#ifdef _WIN32
-constexpr int NoSignal = 0;
-int closeSocket(int fd) { return ::closesocket(SOCKET(fd)); }
-int pollSockets(pollfd *p, unsigned n, int ms) { return ::WSAPoll(p, ULONG(n), ms); }
-void socketsUp()
-{
-    static const bool up = [] {
-        WSADATA d;
-        return ::WSAStartup(MAKEWORD(2, 2), &d) == 0;
-    }();
-    if (!up) throw std::runtime_error("no sockets");
-}
-#else
-constexpr int NoSignal = MSG_NOSIGNAL;
-int closeSocket(int fd) { return ::close(fd); }
-int pollSockets(pollfd *p, unsigned n, int ms) { return ::poll(p, nfds_t(n), ms); }
-void socketsUp() {}
-#endif
-
-int newSocket() { return int(::socket(AF_INET, SOCK_STREAM, 0)); }
-
-pollfd watch(int fd)
-{
-    pollfd p{};
-    p.fd = decltype(p.fd)(fd);
-    p.events = POLLIN;
-    return p;
-}
 
 quint32 be32(const char *p)
 {
@@ -58,7 +19,7 @@ quint32 be32(const char *p)
 bool sendAll(int fd, const char *data, qsizetype n)
 {
     while (n > 0) {
-        const auto w = ::send(fd, data, int(n), NoSignal);
+        const auto w = ::send(fd, data, int(n), sockets::NoSignal);
         if (w <= 0) return false;
         data += w;
         n -= w;
@@ -68,13 +29,13 @@ bool sendAll(int fd, const char *data, qsizetype n)
 
 int connectTo(const QString &host, int port)
 {
-    const int fd = newSocket();
+    const int fd = sockets::tcp();
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(quint16(port));
     ::inet_pton(AF_INET, host.toLatin1().constData(), &a.sin_addr);
     if (::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) {
-        closeSocket(fd);
+        sockets::close(fd);
         return -1;
     }
     return fd;
@@ -84,8 +45,7 @@ int connectTo(const QString &host, int port)
 
 CommitCutter::CommitCutter(const BookLocation &server) : server_(server)
 {
-    socketsUp();
-    listener_ = newSocket();
+    listener_ = sockets::tcp();
     const int one = 1;
     ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char *>(&one), sizeof one);
     sockaddr_in a{};
@@ -103,7 +63,7 @@ CommitCutter::~CommitCutter()
 {
     stop_ = true;
     acceptor_.join();
-    closeSocket(listener_);
+    sockets::close(listener_);
     std::lock_guard lock(mutex_);
     for (std::thread &t : relays_) t.join();
 }
@@ -119,8 +79,8 @@ BookLocation CommitCutter::location() const
 void CommitCutter::acceptLoop()
 {
     while (!stop_) {
-        pollfd p = watch(listener_);
-        if (pollSockets(&p, 1, 100) <= 0) continue;
+        pollfd p = sockets::readable(listener_);
+        if (sockets::poll(&p, 1, 100) <= 0) continue;
         const int client = int(::accept(listener_, nullptr, nullptr));
         if (client < 0) continue;
         std::lock_guard lock(mutex_);
@@ -135,7 +95,7 @@ void CommitCutter::relay(int client)
 {
     const int server = connectTo(server_.host, server_.port);
     if (server < 0) {
-        closeSocket(client);
+        sockets::close(client);
         return;
     }
     QByteArray pending;
@@ -143,8 +103,8 @@ void CommitCutter::relay(int client)
     bool awaitingReply = false;   // a COMMIT passed; the server's answer is to be dropped
     char buf[65536];
     for (;;) {
-        pollfd p[2] = {watch(client), watch(server)};
-        const int r = pollSockets(p, 2, 100);
+        pollfd p[2] = {sockets::readable(client), sockets::readable(server)};
+        const int r = sockets::poll(p, 2, 100);
         if (stop_) break;
         if (r <= 0) continue;
         if (p[1].revents & (POLLIN | POLLHUP | POLLERR)) {
@@ -194,6 +154,6 @@ void CommitCutter::relay(int client)
             if (cut) break;
         }
     }
-    closeSocket(client);
-    closeSocket(server);
+    sockets::close(client);
+    sockets::close(server);
 }

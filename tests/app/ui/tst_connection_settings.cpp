@@ -24,11 +24,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
+#include "loopback_sockets.h"
+
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <thread>
 
@@ -43,7 +41,7 @@ class ServerWithoutTls {
 public:
     ServerWithoutTls()
     {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        fd_ = sockets::tcp();
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -53,17 +51,17 @@ public:
             qFatal("no loopback socket");
         port_ = ntohs(a.sin_port);
         thread_ = std::thread([fd = fd_] {
-            for (int c; (c = ::accept(fd, nullptr, nullptr)) >= 0; ::close(c)) {
+            for (int c; (c = int(::accept(fd, nullptr, nullptr))) >= 0; sockets::close(c)) {
                 // Every 8-byte request (TLS, or GSS encryption first) gets "N".
                 char request[8];
-                while (::recv(c, request, sizeof request, MSG_WAITALL) == sizeof request) ::send(c, "N", 1, MSG_NOSIGNAL);
+                while (::recv(c, request, sizeof request, MSG_WAITALL) == sizeof request) ::send(c, "N", 1, sockets::NoSignal);
             }
         });
     }
     ~ServerWithoutTls()
     {
-        ::shutdown(fd_, SHUT_RDWR);
-        ::close(fd_);
+        ::shutdown(fd_, sockets::ShutBoth);
+        sockets::close(fd_);
         thread_.join();
     }
     int port() const { return port_; }
