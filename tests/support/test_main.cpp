@@ -12,6 +12,10 @@ using TestApp = Application;
 using TestApp = QCoreApplication;
 #endif
 #include <QTest>
+#ifdef _WIN32
+#include <QDir>
+#include <QFile>
+#endif
 
 #include <cstdio>
 #include <cstring>
@@ -57,7 +61,27 @@ int main(int argc, char **argv)
     for (const auto &e : marvoda_test::entries()) {
         if (only && std::strcmp(e.name, only) != 0) continue;
         auto obj = e.make();
+#ifdef _WIN32
+        // Under Wine QtTest's lines do not reach the console the test was started from: each
+        // class logs to a file, which is then printed.
+        const QByteArray log = QDir::toNativeSeparators(QDir::temp().filePath(QStringLiteral("marvoda-test-%1.txt").arg(QCoreApplication::applicationPid()))).toLocal8Bit();
+        QByteArray target = log + ",txt";
+        std::vector<char *> logged = args;
+        char minusO[] = "-o";
+        logged.push_back(minusO);
+        logged.push_back(target.data());
+        failed += QTest::qExec(obj.get(), int(logged.size()), logged.data()) ? 1 : 0;
+        QFile f(QString::fromLocal8Bit(log));
+        if (f.open(QIODevice::ReadOnly)) {
+            const QByteArray text = f.readAll();
+            std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+            std::fflush(stdout);
+            f.close();
+            f.remove();
+        }
+#else
         failed += QTest::qExec(obj.get(), int(args.size()), args.data()) ? 1 : 0;
+#endif
         ++ran;
     }
     std::printf("%d test classes run, %d with failures\n", ran, failed);
