@@ -16,11 +16,11 @@ QPushButton *button(QWidget *parent, const QString &caption, const QString &name
 QHash<QString, QPushButton *> add(QWidget *owner, QBoxLayout *row, const QList<Button> &buttons)
 {
     QHash<QString, QPushButton *> out;
-    for (const Button &spec : buttons) {
-        QPushButton *b = button(owner, spec.caption, spec.name);
-        if (spec.run) QObject::connect(b, &QPushButton::clicked, owner, spec.run);
+    for (const Button &wanted : buttons) {
+        QPushButton *b = button(owner, wanted.caption, wanted.name);
+        if (wanted.run) QObject::connect(b, &QPushButton::clicked, owner, wanted.run);
         row->addWidget(b);
-        out.insert(spec.name, b);
+        out.insert(wanted.name, b);
     }
     return out;
 }
