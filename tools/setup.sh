@@ -15,6 +15,9 @@ TEST_PACKAGES=(postgresql-15 openssl poppler-utils xlsx2csv mdbtools)
 # the first keystrokes under the openbox window manager; checking the package's desktop entry.
 TEST_PACKAGES+=(cups printer-driver-cups-pdf xvfb xauth xdotool x11-utils openbox dbus-x11 fcitx5
                 fcitx5-chinese-addons fcitx5-frontend-qt6 desktop-file-utils)
+# The tests run in the shop's locale, zh_CN.UTF-8, as a Chinese desktop has it (the database
+# client's messages would be translated there, for one).
+TEST_PACKAGES+=(locales)
 want=("${PACKAGES[@]}")
 [ "${1:-}" = "--with-test-tools" ] && want+=("${TEST_PACKAGES[@]}")
 missing=()
@@ -25,6 +28,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+if [ "${1:-}" = "--with-test-tools" ] && ! locale -a 2>/dev/null | grep -qx 'zh_CN.utf8'; then
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
+  $SUDO localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
 fi
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)"

@@ -10,7 +10,6 @@
 
 #include <QDate>
 #include <QDir>
-#include <QFile>
 #include <QHash>
 #include <QIODevice>
 #include <QStringDecoder>
@@ -61,7 +60,8 @@ public:
     explicit Archive(const QString &path) : path_(path)
     {
         int err = 0;
-        zip_ = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
+        // libzip takes UTF-8 names on every system (not Windows' code page).
+        zip_ = zip_open(path.toUtf8().constData(), ZIP_RDONLY, &err);
         if (!zip_) throw WorkbookError(QStringLiteral("文件不是可读取的Excel工作簿（.xlsx）：") + path);
     }
     ~Archive()

@@ -1,4 +1,5 @@
 #include "app/data/database.h"
+#include "gbk_bytes.h"
 #include "master/spreadsheet_import.h"
 #include "master/workbook_reader.h"
 #include "test_book.h"
@@ -10,7 +11,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -216,8 +216,7 @@ private slots:
             "李记五金,,,,,,,,\r\n");
         QTest::newRow("utf-8") << text.toUtf8();
         QTest::newRow("utf-8 with byte-order mark") << QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-        QStringEncoder gbk("GBK");
-        QTest::newRow("gbk") << QByteArray(gbk.encode(text));
+        QTest::newRow("gbk") << gbkBytes(text);
     }
     void csvInUtf8OrGbk()
     {

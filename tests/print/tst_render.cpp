@@ -6,6 +6,7 @@
 #include "print_test_helpers.h"
 #include "test_main.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
 #include <QPainter>
@@ -51,8 +52,16 @@ private slots:
     void layoutFontsResolveToChineseFonts()
     {
         QImage img(10, 10, QImage::Format_RGB32);
-        QCOMPARE(QFontInfo(printQFont(PrintFont::text(), 4, img)).family(), QStringLiteral("Noto Serif CJK SC"));
-        QCOMPARE(QFontInfo(printQFont(PrintFont::title(), 4, img)).family(), QStringLiteral("Noto Sans CJK SC"));
+#ifdef Q_OS_WIN
+        // Windows has the layouts' own fonts.
+        const QString song = u"SimSun"_qs, hei = u"SimHei"_qs;
+        if (!QFontDatabase::hasFamily(song) || !QFontDatabase::hasFamily(hei))
+            QSKIP("no SimSun or SimHei on this system (Wine has neither; Windows 10 and 11 have both)");
+#else
+        const QString song = u"Noto Serif CJK SC"_qs, hei = u"Noto Sans CJK SC"_qs;
+#endif
+        QCOMPARE(QFontInfo(printQFont(PrintFont::text(), 4, img)).family(), song);
+        QCOMPARE(QFontInfo(printQFont(PrintFont::title(), 4, img)).family(), hei);
     }
 
     void pdfReadsBackTitleCaptionsAndValues_data()

@@ -1,6 +1,7 @@
 #include "test_main.h"
 
 #include "app/platform/child_process.h"
+#include "app/platform/process_start.h"
 
 #ifdef MARVODA_GUI_TESTS
 #include "app/ui/application.h"
@@ -47,9 +48,11 @@ int registerTest(const char *name, Factory f)
 // runs that class alone.
 int main(int argc, char **argv)
 {
+    process_start::beforeQt();
     // Work that runs in a child process (reading a workbook) starts the test binary again.
     if (const std::optional<int> rc = child_process::runIfChild(argc, argv)) return *rc;
     TestApp app(argc, argv);
+    process_start::afterQtStarted();
     const char *only = nullptr;
     std::vector<char *> args(argv, argv + argc);
     if (argc > 1) {

@@ -1,5 +1,7 @@
 #include "bench.h"
 
+#include "app/platform/process_start.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -56,8 +58,10 @@ void report(const QString &name, double oursMs, double boundMs, const QString &t
 // marvoda-bench [--scale F] [NAME...]: runs the named scenarios (all by default).
 int main(int argc, char **argv)
 {
+    process_start::beforeQt();
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    process_start::afterQtStarted();
     if (const int rc = bench::runWorker(argc, argv); rc >= 0) return rc;
     bench::Options opt;
     QStringList only;

@@ -39,7 +39,9 @@ say "building (log build-win.log)"
 START=$(date +%s)
 $NICE cmake --build "$B" -j"$JOBS" >"$B.log" 2>&1 || { grep -E "error|Error" "$B.log" | head -40; exit 1; }
 say "built in $(( $(date +%s) - START )) s"
-bash "$HERE/deploy-dlls.sh" "$B/bin" "$search" $(find "$B" -name '*.exe' -not -path "$B/dist/*" -not -path "$B/wine/*")
+# the build's own programs; not the Wine prefixes' (wine, wine-install) nor the program folder
+mapfile -t built < <(find "$B" -name '*.exe' -not -path "$B/dist/*" -not -path "$B/wine*")
+bash "$HERE/deploy-dlls.sh" "$B/bin" "$search" "${built[@]}"
 
 # The program folder: the program, the DLLs it loads, Qt's plugins beside it (qt.conf), Qt's
 # Chinese texts, the import templates and the help documents.

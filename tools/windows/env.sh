@@ -1,5 +1,7 @@
 # Sourced: the Wine environment of the Windows build folder $B (tests, the icon tool, the installer check).
 export WINEARCH=win64
+export LANG=zh_CN.UTF-8   # a Chinese Windows: code page 936 (tools/windows/install.sh makes the locale)
+unset LC_ALL LC_CTYPE
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml="   # no Mono or Gecko to fetch
 export WINEPREFIX=${MARVODA_WINEPREFIX:-$B/wine}

@@ -31,9 +31,9 @@ fi
 PACKAGES=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev binutils-mingw-w64-x86-64
   wine wine64 nsis
-  cmake ninja-build ccache pkg-config dpkg-dev qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
+  locales cmake ninja-build ccache pkg-config dpkg-dev qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   autoconf automake libtool bison flex gawk tcl libwine-dev
-  fonts-wqy-microhei poppler-utils xz-utils xvfb xauth xdotool x11-utils
+  fonts-wqy-microhei poppler-utils xz-utils xvfb xauth xdotool x11-utils imagemagick
   postgresql-15
 )
 missing=()
@@ -48,3 +48,6 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 # the posix-thread variants are the only ones installed, so the plain names point at them
 x86_64-w64-mingw32-g++-posix --version | head -1
+# Wine takes the Windows code page from the Unix locale: zh_CN.UTF-8 gives the shop's Chinese
+# Windows its 936; without that locale Wine falls back to 1252 and Chinese names and text fail.
+locale -a 2>/dev/null | grep -qx 'zh_CN.utf8' || localedef -i zh_CN -f UTF-8 zh_CN.UTF-8

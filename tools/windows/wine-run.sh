@@ -5,14 +5,17 @@
 # - build-win/bin (the runtime DLLs) on the search path, Qt's plugins in build-win/plugins,
 # - the QT_* variables, which Wine does not hand to Windows programs, set in a batch file,
 # - the bundled Chinese font for the offscreen platform (Wine has none of its own),
-# - paths of this machine (the source folder, Unix paths among the arguments) as Windows paths.
+# - paths of this machine (MARVODA_* variables, Unix paths among the arguments) as Windows paths.
 set -uo pipefail
 exe=$1; shift
 B=$(cd "$(dirname "$exe")" && while [ ! -f CMakeCache.txt ] && [ "$PWD" != / ]; do cd ..; done; pwd)
 source "$(dirname "$0")/env.sh"
 wine_prefix_ready
 export WINEPATH=$(winepath -w "$B/bin")
-[ -n "${MARVODA_SOURCE_DIR:-}" ] && export MARVODA_SOURCE_DIR=$(winepath -w "$MARVODA_SOURCE_DIR")
+# the tests' MARVODA_* paths (the source folder, the program) as Windows paths
+for v in $(compgen -e | grep '^MARVODA_' || true); do
+  if [[ "${!v}" == /* ]] && [ -e "${!v}" ]; then export "$v=$(winepath -w "${!v}")"; fi
+done
 run=$WINEPREFIX/drive_c/marvoda-run/$(basename "$exe" .exe)-$$
 mkdir -p "$run" && cd "$run"
 # One quoted argument to "wine cmd /c" reaches cmd with its quotes escaped as \", which cmd

@@ -39,7 +39,7 @@ BookLocation BookLocation::postgres(const QString &conninfo)
 
 QString BookLocation::describe() const
 {
-    if (engine == Engine::SQLite) return file;
+    if (engine == Engine::SQLite) return QDir::toNativeSeparators(file);   // as the operator spells paths
     const QString url = QStringLiteral("postgresql://%1@%2:%3/%4").arg(user, host).arg(port).arg(database);
     return sslmode.isEmpty() ? url : url + QStringLiteral("?sslmode=") + sslmode;
 }

@@ -1,7 +1,5 @@
 #include "app/data/sqlite_file.h"
 
-#include <QFile>
-
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -12,7 +10,8 @@ bool SqliteFile::open(const QString &path, bool create, QString *why)
 {
     close();
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags, nullptr) != SQLITE_OK) {
+    // SQLite takes UTF-8 names on every system (not Windows' code page).
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr) != SQLITE_OK) {
         if (why) *why = lastError();
         close();
         return false;

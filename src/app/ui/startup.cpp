@@ -6,6 +6,7 @@
 #include "app/data/maintenance_lock.h"
 #include "app/platform/child_process.h"
 #include "app/platform/console.h"
+#include "app/platform/process_start.h"
 #include "app/prompter.h"
 #include "app/ui/application.h"
 #include "app/ui/chinese_fonts.h"
@@ -238,6 +239,7 @@ int run(const QStringList &args, const Wiring &wire)
 
 int programMain(int argc, char **argv, const Wiring &wire)
 {
+    process_start::beforeQt();
     if (const std::optional<int> rc = child_process::runIfChild(argc, argv)) return *rc;
     console::attachToStartingConsole();
     const QStringList args = console::arguments(argc, argv);
@@ -245,6 +247,7 @@ int programMain(int argc, char **argv, const Wiring &wire)
         args.contains(QStringLiteral("--upgrade-database"))) {
         // Making a book needs no display: it must work on a machine without one.
         QCoreApplication app(argc, argv);
+        process_start::afterQtStarted();
         QString why;
         const std::optional<Options> o = parse(args, &why);
         if (!o) {
@@ -256,6 +259,7 @@ int programMain(int argc, char **argv, const Wiring &wire)
         return createDatabase(*o);
     }
     Application app(argc, argv);
+    process_start::afterQtStarted();
     MessageBoxPrompter prompter;
     Prompter::install(&prompter);
     const int rc = run(QCoreApplication::arguments(), wire);

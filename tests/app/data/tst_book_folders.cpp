@@ -94,9 +94,11 @@ private slots:
         QCOMPARE(f.documentPlaces(manual), (QStringList{root.filePath("prefix/bin/") + manual, shared + "/" + manual}));
         QVERIFY(f.findDocument(manual).isEmpty());
         const QString message = f.missingDocumentMessage(manual);
-        QVERIFY2(message.startsWith("找不到说明文件Marvoda操作说明书.pdf！") && message.contains(shared + "/" + manual) &&
-                     message.contains(root.filePath("prefix/bin/") + manual),
-                 qPrintable(message));
+        // The operator reads the places in the system's own spelling.
+        QVERIFY2(message.startsWith("找不到说明文件Marvoda操作说明书.pdf！") &&
+                     message.contains(QDir::toNativeSeparators(shared + "/" + manual)) &&
+                     message.contains(QDir::toNativeSeparators(root.filePath("prefix/bin/") + manual)),
+                 qUtf8Printable(message));
 
         touch(shared + "/" + manual);
         QCOMPARE(f.findDocument(manual), shared + "/" + manual);

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,6 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <future>
+#include <thread>
+#include <vector>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -184,6 +187,23 @@ private slots:
         QCOMPARE(std::fread(buf, 1, 3, f), size_t(3));
         std::fclose(f);
         QCOMPARE(QByteArray(buf), QByteArray("new"));
+    }
+
+    // Two counters' work runs on threads of their own, and the SQL on them goes through
+    // patterns: a thread that matched one must end without bringing the program down.
+    void workerThreadsThatMatchedPatternsEndCleanly()
+    {
+        for (int round = 0; round < 40; ++round) {
+            std::vector<std::thread> workers;
+            for (int i = 0; i < 4; ++i)
+                workers.emplace_back([i] {
+                    static const QRegularExpression placeholder(QStringLiteral("\\?|:(\\w+)"));
+                    for (int n = 0; n < 50; ++n)
+                        placeholder.match(QStringLiteral("UPDATE sp SET kcsl = ? WHERE id = :id%1").arg(i + n)).hasMatch();
+                });
+            for (std::thread &t : workers) t.join();
+        }
+        QVERIFY(true);   // reached: no thread's end crashed
     }
 };
 

@@ -1,9 +1,9 @@
+#include "app/platform/text_encoding.h"
 #include "app/text/hanzi_simple_code.h"
 #include "test_main.h"
 
+#include <QList>
 #include <QSet>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QTest>
 
 class TestHanZiSimpleCode : public QObject {
@@ -92,29 +92,21 @@ private slots:
         QCOMPARE(HanZiSimpleCodeGbk(gbk, flags, maxLength), code);
     }
 
-    // Every character GBK encodes, and every GBK code, gives the same code both ways, under
-    // every flag; and no Chinese character of GBK is left without a reading.
-    void unicodeAgreesWithGbkWalk()
+    // Every GBK code, single bytes and pairs, decoded as the system reads it, gives the same code
+    // both ways under every flag; and no Chinese character of GBK is left without a reading.
+    void everyGbkCodeAgreesBothWays()
     {
         const int flagSets[] = {0, 1, 2, 4, 7};
-        // Fresh converters each time: resetState() keeps an earlier error and its bytes.
-        auto decode = [](const QByteArray &gbk) { return QString(QStringDecoder("GBK").decode(gbk)); };
-        int checked = 0;
-        for (char32_t cp = 1; cp < 0x10000; ++cp) {
-            if (QChar::isSurrogate(cp)) continue;
-            const QString ch{QChar(char16_t(cp))};
-            QStringEncoder encoder("GBK");
-            const QByteArray gbk = encoder.encode(ch);
-            if (encoder.hasError()) continue;
-            ++checked;
-            for (int flags : flagSets) {
-                const QString viaGbk = decode(HanZiSimpleCodeGbk(gbk, flags, 255));
-                if (HanZiSimpleCode(ch, flags, 255) != viaGbk)
-                    QFAIL(qPrintable(QString("U+%1 flags %2: %3 vs %4").arg(unsigned(cp), 4, 16, QChar('0'))
-                                         .arg(flags).arg(HanZiSimpleCode(ch, flags, 255), viaGbk)));
+        auto decode = [](const QByteArray &gbk) {
+            return text_encoding::decode(text_encoding::Encoding::Gbk, gbk).value_or(u"(not GBK)"_qs);
+        };
+        QList<QByteArray> codes;
+        for (int b = 0x01; b <= 0x80; ++b) codes << QByteArray(1, char(b));
+        for (int lead = 0x81; lead <= 0xFE; ++lead)
+            for (int trail = 0x40; trail <= 0xFF; ++trail) {
+                const char pair[2] = {char(lead), char(trail)};
+                codes << QByteArray(pair, 2);
             }
-        }
-        QVERIFY2(checked > 21000, qPrintable(QString::number(checked)));
 
         // Han characters of GBK that have no Mandarin reading of their own: the iteration
         // mark, the Hangzhou numerals and Japanese-only ideographs.
@@ -122,26 +114,25 @@ private slots:
                                        0x3027, 0x3028, 0x3029, 0x685B, 0x70EA, 0x74FC, 0xFA0E,
                                        0xFA0F, 0xFA11, 0xFA13, 0xFA14, 0xFA1F, 0xFA21, 0xFA23,
                                        0xFA24, 0xFA27, 0xFA28, 0xFA29};
-        int chinese = 0;
-        for (int lead = 0x81; lead <= 0xFE; ++lead) {
-            for (int trail = 0x40; trail <= 0xFF; ++trail) {
-                const char bytes[2] = {char(lead), char(trail)};
-                const QByteArray gbk(bytes, 2);
-                QStringDecoder codeDecoder("GBK");
-                const QString ch = codeDecoder.decode(gbk);
-                if (codeDecoder.hasError() || ch.size() != 1) continue;
-                for (int flags : flagSets) {
-                    if (HanZiSimpleCode(ch, flags, 255) != decode(HanZiSimpleCodeGbk(gbk, flags, 255)))
-                        QFAIL(qPrintable(QString("GBK %1 flags %2").arg(lead << 8 | trail, 4, 16).arg(flags)));
-                }
-                if (ch.at(0).script() != QChar::Script_Han) continue;
-                ++chinese;
-                const QByteArray initial = HanZiSimpleCodeGbk(gbk, 0, 255);
-                const bool read = initial.size() == 1 && initial.at(0) >= 'A' && initial.at(0) <= 'Z';
-                if (!read && !unread.contains(ch.at(0).unicode()))
-                    QFAIL(qPrintable(QString("%1 (GBK %2) has no reading").arg(ch).arg(lead << 8 | trail, 4, 16)));
+        int checked = 0, chinese = 0;
+        for (const QByteArray &gbk : std::as_const(codes)) {
+            const auto decoded = text_encoding::decode(text_encoding::Encoding::Gbk, gbk);
+            if (!decoded || decoded->size() != 1) continue;
+            const QString ch = *decoded;
+            ++checked;
+            for (int flags : flagSets) {
+                if (HanZiSimpleCode(ch, flags, 255) != decode(HanZiSimpleCodeGbk(gbk, flags, 255)))
+                    QFAIL(qPrintable(QString("GBK %1 (%2) flags %3: %4 vs %5").arg(QString(gbk.toHex()), ch).arg(flags)
+                                         .arg(HanZiSimpleCode(ch, flags, 255), decode(HanZiSimpleCodeGbk(gbk, flags, 255)))));
             }
+            if (ch.at(0).script() != QChar::Script_Han) continue;
+            ++chinese;
+            const QByteArray initial = HanZiSimpleCodeGbk(gbk, 0, 255);
+            const bool read = initial.size() == 1 && initial.at(0) >= 'A' && initial.at(0) <= 'Z';
+            if (!read && !unread.contains(ch.at(0).unicode()))
+                QFAIL(qPrintable(QString("%1 (GBK %2) has no reading").arg(ch, QString(gbk.toHex()))));
         }
+        QVERIFY2(checked > 21000, qPrintable(QString::number(checked)));
         QVERIFY2(chinese > 20900, qPrintable(QString::number(chinese)));
     }
 

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -114,9 +115,16 @@ private slots:
     void initTestCase()
     {
         // Never the settings of the user running the tests.
+#ifdef Q_OS_WIN
+        // Windows' folders do not follow the environment: Qt's test folders stand in.
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(ConnectionSettings::filePath().contains(u"/qttest/"));
+#else
         qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
         QVERIFY(ConnectionSettings::filePath().startsWith(config_.path()));
+#endif
     }
+    void cleanupTestCase() { QStandardPaths::setTestModeEnabled(false); }
     void init() { QFile::remove(ConnectionSettings::filePath()); }
 
     void theServerLineIsRead_data()
@@ -159,8 +167,9 @@ private slots:
         QCOMPARE(saved->password, QString("Ab3dE6gH9jK2mN5pQ8rS1tU4"));
 
         // Back to this computer: the password goes with the server.
-        QVERIFY(ConnectionSettings::save(BookLocation::sqlite("/srv/店里/KLVData1.db"), &why));
-        QCOMPARE(ConnectionSettings::load()->describe(), QString("/srv/店里/KLVData1.db"));
+        const QString shopBook = QDir::rootPath() + "srv/店里/KLVData1.db";   // C:/ on Windows
+        QVERIFY(ConnectionSettings::save(BookLocation::sqlite(shopBook), &why));
+        QCOMPARE(ConnectionSettings::load()->describe(), QDir::toNativeSeparators(shopBook));
         QFile f(ConnectionSettings::filePath());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(!f.readAll().contains("Ab3dE6gH9"));
@@ -189,7 +198,7 @@ private slots:
         QFETCH(QString, postgres);
         QFETCH(QString, opens);
         if (saved) QVERIFY(ConnectionSettings::save(*ConnectionSettings::parseLine(Line), nullptr));
-        QCOMPARE(ConnectionSettings::choose(dataDir, postgres, "/opt/marvoda").describe(), opens);
+        QCOMPARE(ConnectionSettings::choose(dataDir, postgres, "/opt/marvoda").describe(), QDir::toNativeSeparators(opens));
     }
 
     void theNextStartGoesToTheSavedBook()

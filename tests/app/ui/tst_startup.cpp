@@ -26,6 +26,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -102,6 +103,27 @@ private slots:
     {
         QTemporaryDir tmp;
         const QDir root(tmp.path());
+#ifdef Q_OS_WIN
+        // Installed by the installer (its uninstall.exe beside the program): the book goes to the
+        // user's local data folder, which the environment cannot move elsewhere, so the test uses
+        // it only while no book is there and removes what it made.
+        QDir().mkpath(root.filePath("QuorinMarvoda"));
+        const QString program = root.filePath("QuorinMarvoda/marvoda.exe");
+        QVERIFY(QFile::copy(qEnvironmentVariable("MARVODA_PROGRAM"), program));
+        QFile uninstaller(root.filePath("QuorinMarvoda/uninstall.exe"));
+        QVERIFY(uninstaller.open(QIODevice::WriteOnly));
+        uninstaller.close();
+        const QDir data(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/marvoda");
+        if (data.exists()) QSKIP("this user's data folder already holds a marvoda folder; the test leaves it alone");
+        QProcess p;
+        p.start(program, {"--create-database"});
+        QVERIFY(p.waitForFinished(60000));
+        const bool made = QFile::exists(data.filePath("KLVData1.db"));
+        QDir(data).removeRecursively();
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY(made);
+        QVERIFY(!QFile::exists(root.filePath("QuorinMarvoda/KLVData1.db")));
+#else
         QDir().mkpath(root.filePath("usr/bin"));
         QDir().mkpath(root.filePath("usr/share/marvoda"));
         const QString program = root.filePath("usr/bin/marvoda");
@@ -115,6 +137,7 @@ private slots:
         QCOMPARE(p.exitCode(), 0);
         QVERIFY(QFile::exists(root.filePath("xdg/marvoda/KLVData1.db")));
         QVERIFY(!QFile::exists(root.filePath("usr/bin/KLVData1.db")));
+#endif
     }
 
     void loginDialogMessagesAndKeys()
@@ -309,8 +332,9 @@ private slots:
         main.command("常见问题")->trigger();
         QCOMPARE(viewer.opened.size(), 1);
         QCOMPARE(p.lastKind(), QString("warn"));
-        QCOMPARE(p.last(), "找不到说明文件Marvoda功能问答.txt！已查找：\n" + root.filePath("usr/bin/Marvoda功能问答.txt") + "\n" +
-                               root.filePath("usr/share/marvoda/Marvoda功能问答.txt"));
+        QCOMPARE(p.last(), "找不到说明文件Marvoda功能问答.txt！已查找：\n" +
+                               QDir::toNativeSeparators(root.filePath("usr/bin/Marvoda功能问答.txt") + "\n" +
+                                                        root.filePath("usr/share/marvoda/Marvoda功能问答.txt")));
         QDesktopServices::unsetUrlHandler("file");
         book_folders::setCurrent(saved);
     }

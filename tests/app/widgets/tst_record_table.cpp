@@ -4,6 +4,8 @@
 #include "test_main.h"
 
 #include <QApplication>
+#include <QCollator>
+#include <QCollatorSortKey>
 #include <QFont>
 #include <QHeaderView>
 #include <QSqlDatabase>
@@ -185,9 +187,15 @@ private slots:
         QVERIFY(titleBold(m, 3));
 
         clickTitle(grid, 2);   // another title starts ascending, and only it is bold
-        QCOMPARE(column(m, 2), QStringList({"阿胶", "镀锌钢管", "螺纹钢", "水泥"}));   // pinyin order
         QVERIFY(titleBold(m, 2));
         QVERIFY(!titleBold(m, 3));
+        // Pinyin order is the system's Chinese collation: ICU's on Linux, Windows' own for zh-CN.
+        const QStringList pinyinOrder = {u"阿胶"_qs, u"镀锌钢管"_qs, u"螺纹钢"_qs, u"水泥"_qs};
+        const QCollator chinese(QLocale(QLocale::Chinese, QLocale::China));
+        const auto before = [&](const QString &a, const QString &b) { return chinese.sortKey(a).compare(chinese.sortKey(b)) < 0; };
+        if (!std::is_sorted(pinyinOrder.begin(), pinyinOrder.end(), before))
+            QSKIP("the system's Chinese collation has no pinyin order (Wine's has none; Windows 10 and 11 have)");
+        QCOMPARE(column(m, 2), pinyinOrder);
     }
 
     void sortKeepsCurrentRecord()
