@@ -32,6 +32,10 @@ mkdir -p "$run" && cd "$run"
   echo "$line"
   echo "exit /b %ERRORLEVEL%"
 } | sed 's/$/\r/' > run.cmd
+# Wine's own services, started with the first Windows program of a session, keep that program's
+# output open: started here on their own, they never hold a test's output, which would keep
+# ctest waiting on that test until every other one has ended.
+wine cmd /c exit </dev/null >/dev/null 2>&1
 wine cmd /c run.cmd
 rc=$?
 cd / && rm -rf "$run"

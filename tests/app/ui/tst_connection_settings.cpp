@@ -186,9 +186,9 @@ private slots:
         QTest::addColumn<QString>("postgres");
         QTest::addColumn<QString>("opens");
         const QString pg = "host=10.0.0.9 port=5432 dbname=shop user=u";
-        QTest::newRow("nothing") << false << "" << "" << "/opt/marvoda/KLVData1.db";
+        QTest::newRow("nothing") << false << "" << "" << QDir::toNativeSeparators("/opt/marvoda/KLVData1.db");
         QTest::newRow("saved") << true << "" << "" << "postgresql://marvoda@192.168.1.20:5433/marvoda";
-        QTest::newRow("--data-dir over saved") << true << "/data" << "" << "/data/KLVData1.db";
+        QTest::newRow("--data-dir over saved") << true << "/data" << "" << QDir::toNativeSeparators("/data/KLVData1.db");
         QTest::newRow("--postgres over saved") << true << "" << pg << "postgresql://u@10.0.0.9:5432/shop";
     }
     void theCommandLineComesBeforeTheSavedChoice()
@@ -198,7 +198,7 @@ private slots:
         QFETCH(QString, postgres);
         QFETCH(QString, opens);
         if (saved) QVERIFY(ConnectionSettings::save(*ConnectionSettings::parseLine(Line), nullptr));
-        QCOMPARE(ConnectionSettings::choose(dataDir, postgres, "/opt/marvoda").describe(), QDir::toNativeSeparators(opens));
+        QCOMPARE(ConnectionSettings::choose(dataDir, postgres, "/opt/marvoda").describe(), opens);
     }
 
     void theNextStartGoesToTheSavedBook()
