@@ -11,6 +11,10 @@ exe=$1; shift
 B=$(cd "$(dirname "$exe")" && while [ ! -f CMakeCache.txt ] && [ "$PWD" != / ]; do cd ..; done; pwd)
 source "$(dirname "$0")/env.sh"
 wine_prefix_ready
+# Wine's own services, started with the first Windows program of a session (winepath too), keep
+# that program's output open: started here on their own, they never hold a test's output, which
+# would keep ctest waiting on that test until every other one has ended.
+wine cmd /c exit </dev/null >/dev/null 2>&1
 export WINEPATH=$(winepath -w "$B/bin")
 # the tests' MARVODA_* paths (the source folder, the program) as Windows paths
 for v in $(compgen -e | grep '^MARVODA_' || true); do
@@ -32,10 +36,6 @@ mkdir -p "$run" && cd "$run"
   echo "$line"
   echo "exit /b %ERRORLEVEL%"
 } | sed 's/$/\r/' > run.cmd
-# Wine's own services, started with the first Windows program of a session, keep that program's
-# output open: started here on their own, they never hold a test's output, which would keep
-# ctest waiting on that test until every other one has ended.
-wine cmd /c exit </dev/null >/dev/null 2>&1
 wine cmd /c run.cmd
 rc=$?
 cd / && rm -rf "$run"
