@@ -5,8 +5,9 @@ namespace process_start {
 
 // Windows: regular expressions run without their just-in-time compiler. With MinGW's runtime a
 // worker thread that matched a pattern ends by freeing Qt's per-thread JIT stack through a
-// thread-local that is already gone, and the whole program falls; two counters' work, backups
-// and the take-over run SQL through patterns on such threads. Elsewhere nothing.
+// thread-local that is already gone, and the whole program falls. Every connection to the shop's
+// server matches one (Qt's PostgreSQL driver reads the server's version so), and work that holds
+// or waits for the shared book opens connections on threads of its own. Elsewhere nothing.
 void beforeQt();
 
 // Right after the application object is made (Qt has then taken the desktop's locale): the

@@ -6,8 +6,8 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QRegularExpression>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -189,8 +189,8 @@ private slots:
         QCOMPARE(QByteArray(buf), QByteArray("new"));
     }
 
-    // Two counters' work runs on threads of their own, and the SQL on them goes through
-    // patterns: a thread that matched one must end without bringing the program down.
+    // Connections to the shop's server are opened on threads of their own, and opening one
+    // matches a pattern: a thread that matched one must end without bringing the program down.
     void workerThreadsThatMatchedPatternsEndCleanly()
     {
         for (int round = 0; round < 40; ++round) {
