@@ -35,7 +35,7 @@ mkdir -p "$run" && cd "$run"
   done
   echo "$line"
   echo "exit /b %ERRORLEVEL%"
-} | sed 's/$/\r/' > run.cmd
+} | sed 's/$/\r/' | iconv -f UTF-8 -t CP936 > run.cmd   # cmd reads a batch file in the code page
 wine cmd /c run.cmd
 rc=$?
 cd / && rm -rf "$run"
