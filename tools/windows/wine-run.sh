@@ -36,7 +36,11 @@ mkdir -p "$run" && cd "$run"
   echo "$line"
   echo "exit /b %ERRORLEVEL%"
 } | sed 's/$/\r/' | iconv -f UTF-8 -t CP936 > run.cmd   # cmd reads a batch file in the code page
-wine cmd /c run.cmd
+# The output goes through a file: a console host that Wine now and then leaves behind for a
+# killed child (a counter a test ends with TerminateProcess) would otherwise hold ctest's pipe
+# open, and ctest would wait on that test until the host went.
+wine cmd /c run.cmd >"$run.out" 2>&1
 rc=$?
-cd / && rm -rf "$run"
+cat "$run.out"
+cd / && rm -rf "$run" "$run.out"
 exit $rc
