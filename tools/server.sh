@@ -119,6 +119,8 @@ chown postgres:postgres "$LOG"
 chmod 640 "$LOG"
 
 running() { as_pg "$BIN/pg_ctl" -D "$DATA" status >/dev/null 2>&1; }
+# The server's own words on why it did not start (a port taken, a bad setting) come with the message.
+not_started() { tail -n 5 "$LOG" | sed 's/^/  /' >&2; die "$1，详见 $LOG"; }
 # Letters and digits only: the line a counter pastes needs no quoting.
 new_password() {
   local p
@@ -223,16 +225,16 @@ if running; then
   if [ "$OLD_SETTINGS" = "$(cat "$DATA/marvoda.conf")" ]; then
     as_pg "$BIN/pg_ctl" -D "$DATA" reload >/dev/null
   elif [ "$use_systemd" -eq 1 ] && systemctl is-active --quiet "$UNIT"; then
-    systemctl restart "$UNIT" || die "服务器未能重新启动，详见 $LOG"
+    systemctl restart "$UNIT" || not_started 服务器未能重新启动
   else
     # Another port, address or TLS setting is taken only by a restart.
-    as_pg "$BIN/pg_ctl" -D "$DATA" -l "$LOG" -m fast -w -t 120 restart >/dev/null || die "服务器未能重新启动，详见 $LOG"
+    as_pg "$BIN/pg_ctl" -D "$DATA" -l "$LOG" -m fast -w -t 120 restart >/dev/null || not_started 服务器未能重新启动
   fi
 elif [ "$use_systemd" -eq 1 ]; then
-  systemctl start "$UNIT" || die "服务器未能启动，详见 $LOG"
+  systemctl start "$UNIT" || not_started 服务器未能启动
 else
   [ "$BOOT" -eq 1 ] && echo "server.sh: 本机未运行 systemd，未设置开机启动；重启后请再次运行本脚本" >&2
-  as_pg "$BIN/pg_ctl" -D "$DATA" -l "$LOG" -w -t 120 start >/dev/null || die "服务器未能启动，详见 $LOG"
+  as_pg "$BIN/pg_ctl" -D "$DATA" -l "$LOG" -w -t 120 start >/dev/null || not_started 服务器未能启动
 fi
 
 PSQL_BIN=/usr/bin/psql
