@@ -18,19 +18,19 @@ TEST_PACKAGES+=(cups printer-driver-cups-pdf xvfb xauth xdotool x11-utils openbo
 # The tests run in the shop's locale, zh_CN.UTF-8, as a Chinese desktop has it (the database
 # client's messages would be translated there, for one).
 TEST_PACKAGES+=(locales)
+with_tests=0; [ "${1:-}" = "--with-test-tools" ] && with_tests=1
+SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
 want=("${PACKAGES[@]}")
-[ "${1:-}" = "--with-test-tools" ] && want+=("${TEST_PACKAGES[@]}")
+[ $with_tests -eq 1 ] && want+=("${TEST_PACKAGES[@]}")
 missing=()
 for p in "${want[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
-if [ "${1:-}" = "--with-test-tools" ] && ! locale -a 2>/dev/null | grep -qx 'zh_CN.utf8'; then
-  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
+if [ $with_tests -eq 1 ] && ! locale -a 2>/dev/null | grep -qx 'zh_CN.utf8'; then
   $SUDO localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
 fi
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
